@@ -1,0 +1,20 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/level_loop.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const CommandLineResult parsed = ParseCommandLine(args);
+  if (!parsed.options) {
+    std::cerr << "sprung: " << parsed.error << "\n" << UsageText();
+    return 2;
+  }
+  if (parsed.options->help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  return RunLevelLoop(*parsed.options, std::cout);
+}

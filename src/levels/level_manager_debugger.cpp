@@ -1,0 +1,34 @@
+#include "levels/level_manager_debugger.h"
+
+#include "platform/core/game_object.h"
+
+namespace Velmora {
+
+void LevelManagerDebugger::SetSkipLevels(bool value) {
+  if (LevelSaveManager* store = saveManager.Get()) store->tutorialLevels = value ? skippableLevelsIndex : nullptr;
+  skipLevels = value;
+}
+
+void LevelManagerDebugger::Start() {
+  if (forceLevel) currentLevel.SetValue(forceLevelIndex);
+
+  // Skipping is on at start, whatever skipLevels holds.
+  LevelSaveManager* store = gameObject().GetComponentInChildren<LevelSaveManager>();
+  saveManager = store;
+  store->levelSet = levelSet;
+  store->tutorialLevels = skippableLevelsIndex;
+
+  gameObject().GetComponentInChildren<LevelLoaderAsync>()->levelSet = levelSet;
+
+  requestLevel->Raise(currentLevel.Value());
+}
+
+void LevelManagerDebugger::NextLevelRaise() {
+  currentLevel.SetValue(currentLevel.Value() + 1);
+  unlockedNewLevel->Raise();
+  requestLevel->Raise(currentLevel.Value());
+}
+
+void LevelManagerDebugger::ReloadLevelRaise() { requestLevel->Raise(currentLevel.Value()); }
+
+}  // namespace Velmora

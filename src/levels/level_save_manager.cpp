@@ -1,0 +1,70 @@
+#include "levels/level_save_manager.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/prefs/preference_store.h"
+
+namespace Velmora {
+
+void LevelSaveManager::LoadPlayerPref() {
+  engine::PreferenceStore& prefs = engine().Prefs();
+  currentLevel->SetValue(prefs.GetInt(saveKey, 0));
+  const int played = prefs.GetInt(PlayedKey(), 0);
+  if (played != 0) {
+    levelsPlayed->SetValue(played);
+  } else if (currentLevel->Value() >= 1) {
+    // A store from before the played count existed: start the count at the index.
+    levelsPlayed->SetValue(currentLevel->Value());
+  } else {
+    levelsPlayed->SetValue(0);
+  }
+  initialized = true;
+}
+
+void LevelSaveManager::UpdatePlayerPref() {
+  if (!initialized) LoadPlayerPref();
+  const int levelCount = levelSet->Count();
+  if (levelCount <= 0) {
+    engine::Log::Error("the level set is empty: there is no level to play");
+    return;
+  }
+  engine::PreferenceStore& prefs = engine().Prefs();
+
+  bool skip = true;
+  if (prefs.GetInt(kTutorialAvailableKey, 1) != 0) {
+    // The player has been through every level once: the tutorial is over.
+    if (currentLevel->Value() >= levelCount) {
+      prefs.SetInt(kTutorialAvailableKey, 0);
+    } else {
+      skip = false;
+    }
+  }
+
+  // A true modulo, so that an index edited below zero in the store still
+  // lands inside the set.
+  int index = ((currentLevel->Value() % levelCount) + levelCount) % levelCount;
+  if (skip && tutorialLevels) index = SkipTutorialLevels(index, levelCount);
+
+  prefs.SetInt(saveKey, index);
+  currentLevel->SetValue(index);
+  dataLoaded->Raise(currentLevel->Value());
+}
+
+// Skipping past the last level wraps to the first and goes on; a set made
+// only of tutorial levels plays the index unskipped rather than loop forever
+// or hand the loader an index it cannot load.
+int LevelSaveManager::SkipTutorialLevels(int index, int levelCount) const {
+  const int unskipped = index;
+  for (int steps = 0; tutorialLevels->Contains(index); ++steps) {
+    if (steps >= levelCount) return unskipped;
+    index = (index + 1) % levelCount;
+  }
+  return index;
+}
+
+void LevelSaveManager::UpdatePlayerTotalLevel() {
+  levelsPlayed->SetValue(levelsPlayed->Value() + 1);
+  engine().Prefs().SetInt(PlayedKey(), levelsPlayed->Value());
+}
+
+}  // namespace Velmora

@@ -1,0 +1,115 @@
+#pragma once
+// Base class of every behaviour attached to a GameObject.
+//
+// Lifecycle (driven by the engine; see docs/architecture.md for the frame):
+//   OnValidate   after a template has set the fields, before any Awake of the tree
+//   Awake        once, the first time the object is active in the hierarchy
+//   OnEnable     each time the component becomes enabled on an active object
+//   Start        once, before the first FixedUpdate/Update, in the frame after
+//                it was first enabled (or the same frame if enabled before it began)
+//   FixedUpdate  every fixed step; Update every frame; LateUpdate after all updates
+//   OnTrigger*/OnCollisionEnter  contact moments, delivered after each physics step
+//   OnDisable    when disabled, deactivated, or before destruction
+//   OnDestroy    at the end of the frame of Destroy(), if Awake ran
+//   OnApplicationPause  when the host pauses or resumes the app
+// Disabling a component stops its updates but not its routines; deactivating
+// or destroying its object stops both. Operations offered for binding in the
+// scene are plain public member functions of the derived class.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/message.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Engine;
+class Scene;
+class Collider;
+struct Collision;
+struct Time;
+class Random;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene& scene() const;
+  Engine& engine() const;
+  const Time& time() const;
+  Random& random() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, awake, and on an object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+  // Destroy() was called; the component goes at the end of the frame.
+  bool IsDestroyed() const { return destroyPending_; }
+
+  // Runs `routine` at once up to its first wait; the engine resumes it later.
+  // Refused (empty handle, error logged) while the object is inactive.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Calls the named message `name` on this component after `delaySeconds` of
+  // game time, and then every `repeatSeconds` if that is positive.
+  void Invoke(std::string_view name, float delaySeconds);
+  void InvokeRepeating(std::string_view name, float delaySeconds, float repeatSeconds);
+  void CancelInvoke(std::string_view name);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view name) const;
+
+  // Named messages: operations reachable by name. Registering a name again
+  // replaces its handler. Returns false when the name is unknown.
+  void RegisterMessage(std::string_view name, MessageHandler handler);
+  void RegisterMessage(std::string_view name, std::function<void()> handler);
+  bool ReceiveMessage(std::string_view name, const MessageArg& arg = {});
+  bool HasMessage(std::string_view name) const;
+
+  virtual void OnValidate() {}
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Engine;
+
+  // Brings the enable state in line with the object's activity, running
+  // Awake, OnEnable and OnDisable as the change requires.
+  void SyncLifecycle();
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool started_ = false;
+  bool destroyPending_ = false;
+  bool tornDown_ = false;
+  size_t liveIndex_ = 0;  // position in the scene's live list, valid once awoken
+  std::vector<std::pair<std::string, MessageHandler>> messages_;
+};
+
+}  // namespace engine

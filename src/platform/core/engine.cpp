@@ -1,0 +1,104 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/prefs/preference_store.h"
+
+namespace engine {
+
+Engine::Engine(EngineSettings settings)
+    : random_(settings.seed), prefs_(std::make_unique<MemoryPreferenceStore>()), scene_(std::make_unique<Scene>(*this)) {
+  time_.fixedDeltaTime = settings.fixedDeltaTime;
+}
+
+Engine::~Engine() {
+  scene_.reset();
+  routines_.StopAll();
+}
+
+void Engine::SetTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
+
+void Engine::SetPrefs(std::unique_ptr<PreferenceStore> prefs) {
+  if (prefs) prefs_ = std::move(prefs);
+}
+
+int Engine::AddPhaseHook(FramePhase phase, PhaseHook hook) {
+  hooks_.push_back(Hook{nextHookId_, phase, std::move(hook)});
+  return nextHookId_++;
+}
+
+void Engine::RemovePhaseHook(int id) {
+  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(FramePhase phase, float seconds) {
+  for (size_t i = 0; i < hooks_.size(); ++i) {
+    if (hooks_[i].phase == phase) hooks_[i].fn(seconds);
+  }
+}
+
+void Engine::Step(float unscaledDeltaSeconds) {
+  const float unscaled = std::max(0.0f, unscaledDeltaSeconds);
+  const float scaled = std::min(unscaled, time_.maximumDeltaTime) * time_.timeScale;
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = unscaled;
+  time_.unscaledTime += unscaled;
+  time_.realtimeSinceStartup += unscaled;
+  time_.deltaTime = scaled;
+  time_.time += scaled;
+
+  RunHooks(FramePhase::Input, unscaled);
+  scene_->RunPendingStarts();
+
+  // A small tolerance keeps 0.02 s steps from slipping a frame on the
+  // rounding of accumulated frame times.
+  const double fixed = time_.fixedDeltaTime;
+  fixedAccumulator_ += scaled;
+  if (fixed > 0) {
+    while (fixedAccumulator_ >= fixed - 1e-9) {
+      fixedAccumulator_ -= fixed;
+      time_.fixedTime += fixed;
+      const double frameTime = time_.time;
+      time_.inFixedStep = true;
+      time_.deltaTime = time_.fixedDeltaTime;
+      time_.time = time_.fixedTime;
+      scene_->ForEachLiveComponent([](Component& c) {
+        if (c.started_ && c.IsActiveAndEnabled()) c.FixedUpdate();
+      });
+      RunHooks(FramePhase::Physics, time_.fixedDeltaTime);
+      time_.inFixedStep = false;
+      time_.deltaTime = scaled;
+      time_.time = frameTime;
+    }
+  }
+
+  scene_->ForEachLiveComponent([](Component& c) {
+    if (c.started_ && c.IsActiveAndEnabled()) c.Update();
+  });
+  routines_.ResumeDue();
+  invokes_.RunDue(time_.time);
+  RunHooks(FramePhase::Tweens, scaled);
+
+  RunHooks(FramePhase::Animation, scaled);
+
+  scene_->ForEachLiveComponent([](Component& c) {
+    if (c.started_ && c.IsActiveAndEnabled()) c.LateUpdate();
+  });
+
+  RunHooks(FramePhase::Render, unscaled);
+  scene_->FlushDestroyed();
+}
+
+void Engine::StepFrames(int frames, float unscaledDeltaSeconds) {
+  for (int i = 0; i < frames; ++i) Step(unscaledDeltaSeconds);
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  scene_->ForEachLiveComponent([paused](Component& c) {
+    if (c.gameObject().ActiveInHierarchy()) c.OnApplicationPause(paused);
+  });
+}
+
+}  // namespace engine

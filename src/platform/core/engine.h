@@ -1,0 +1,105 @@
+#pragma once
+// One running game: the scene, its clock, routines, delayed invocations, the
+// random source, the preference store, and the frame loop that drives them.
+//
+// A host (windowed or headless) or a test calls Step() once per frame with
+// the frame's unscaled duration. One frame, in order:
+//   1. input hooks (input sampled for the frame)
+//   2. Start of components enabled since the last frame
+//   3. fixed steps: while a whole fixed step of scaled time is due, every
+//      FixedUpdate, then the physics hooks (step and contact moments)
+//   4. every Update; routines due; delayed invocations due; tween hooks
+//   5. animation hooks
+//   6. every LateUpdate
+//   7. render hooks
+//   8. objects destroyed during the frame are removed
+// Other layers (physics, tweens, animation, rendering, input) plug in as
+// phase hooks, so the core depends on none of them.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/invoke_scheduler.h"
+#include "platform/core/random.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+
+namespace engine {
+
+class PreferenceStore;
+
+enum class FramePhase { Input, Physics, Tweens, Animation, Render };
+
+struct EngineSettings {
+  uint64_t seed = 0;
+  float fixedDeltaTime = 0.02f;
+};
+
+class Engine {
+ public:
+  // The hook's argument: unscaled frame time for Input and Render, the fixed
+  // step for Physics, scaled frame time for Tweens and Animation.
+  using PhaseHook = std::function<void(float seconds)>;
+
+  explicit Engine(EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Scene& GetScene() { return *scene_; }
+  const Time& GetTime() const { return time_; }
+  Random& GetRandom() { return random_; }
+
+  // 0 stops game time; negative values are taken as 0.
+  void SetTimeScale(float scale);
+  float TimeScale() const { return time_.timeScale; }
+
+  // The store the game's progress and switches persist in. The engine starts
+  // with an in-memory store; a host replaces it with a file-backed one.
+  PreferenceStore& Prefs() { return *prefs_; }
+  void SetPrefs(std::unique_ptr<PreferenceStore> prefs);
+
+  void Step(float unscaledDeltaSeconds);
+  void StepFrames(int frames, float unscaledDeltaSeconds);
+
+  // Delivers OnApplicationPause to every awake component on an active object
+  // when the state changes.
+  void SetApplicationPaused(bool paused);
+  bool ApplicationPaused() const { return paused_; }
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  int AddPhaseHook(FramePhase phase, PhaseHook hook);
+  void RemovePhaseHook(int id);
+
+  RoutineScheduler& Routines() { return routines_; }
+  InvokeScheduler& Invokes() { return invokes_; }
+
+ private:
+  void RunHooks(FramePhase phase, float seconds);
+
+  struct Hook {
+    int id;
+    FramePhase phase;
+    PhaseHook fn;
+  };
+
+  Time time_;
+  Random random_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  RoutineScheduler routines_{time_};
+  InvokeScheduler invokes_;
+  std::vector<Hook> hooks_;
+  int nextHookId_ = 1;
+  double fixedAccumulator_ = 0;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  // Last member: the scene goes first, while everything its components may
+  // touch in OnDisable/OnDestroy is still there.
+  std::unique_ptr<Scene> scene_;
+};
+
+}  // namespace engine

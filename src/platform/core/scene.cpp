@@ -1,0 +1,197 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/engine.h"
+
+namespace engine {
+namespace {
+
+template <class Fn>
+void PreOrder(GameObject& root, Fn&& fn) {
+  fn(root);
+  // A copy: the callbacks may attach or detach children.
+  const std::vector<Transform*> children = root.transform().Children();
+  for (Transform* c : children) PreOrder(c->gameObject(), fn);
+}
+
+}  // namespace
+
+Scene::~Scene() {
+  tearingDown_ = true;
+  for (GameObject* root : Roots()) Destroy(*root);
+  FlushDestroyed();
+  objects_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string_view name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, name));
+  GameObject& go = *objects_.back();
+  go.building_ = buildDepth_ > 0 || (parent && parent->gameObject().building_);
+  if (go.building_) built_.emplace_back(&go);
+  if (parent) go.transform().SetParent(parent, false);
+  return go;
+}
+
+GameObject& Scene::Instantiate(const Template& source, Transform* parent) {
+  ++buildDepth_;
+  GameObject& root = CreateObject(source.Name());
+  source.Build(root);
+  if (parent) root.transform().SetParent(parent, false);
+  --buildDepth_;
+  if (buildDepth_ == 0) FinishBuild();
+  return root;
+}
+
+void Scene::FinishBuild() {
+  std::vector<Handle<GameObject>> built;
+  built.swap(built_);
+  std::unordered_set<GameObject*> inBuild;
+  for (auto& h : built) {
+    if (GameObject* go = h.Get()) inBuild.insert(go);
+  }
+  std::vector<GameObject*> tops;
+  for (auto& h : built) {
+    GameObject* go = h.Get();
+    if (!go) continue;
+    Transform* parent = go->transform().Parent();
+    if (!parent || !inBuild.contains(&parent->gameObject())) tops.push_back(go);
+  }
+  for (GameObject* go : inBuild) go->building_ = false;
+  for (GameObject* top : tops) {
+    PreOrder(*top, [](GameObject& go) {
+      for (size_t i = 0; i < go.components_.size(); ++i) go.components_[i]->OnValidate();
+    });
+  }
+  for (GameObject* top : tops) top->SyncSubtree();
+}
+
+void Scene::RegisterLive(Component& c) {
+  c.liveIndex_ = live_.size();
+  live_.push_back(&c);
+}
+
+void Scene::Destroy(GameObject& object) {
+  if (object.destroyPending_) return;
+  PreOrder(object, [](GameObject& go) {
+    go.destroyPending_ = true;
+    for (auto& c : go.components_) c->destroyPending_ = true;
+  });
+  destroyQueue_.emplace_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.destroyPending_) return;
+  component.destroyPending_ = true;
+  destroyQueue_.emplace_back(&component);
+}
+
+void Scene::RunPendingStarts() {
+  // Starts may enable further components; they start in this same phase.
+  while (!startQueue_.empty()) {
+    std::vector<Handle<Component>> batch;
+    batch.swap(startQueue_);
+    for (auto& h : batch) {
+      Component* c = h.Get();
+      if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Scene::TearDown(Component& c) {
+  if (c.tornDown_) return;
+  if (c.enableCalled_) {
+    c.enableCalled_ = false;
+    c.OnDisable();
+  }
+  engine_.Routines().StopAllOf(&c);
+  engine_.Invokes().CancelAll(c);
+}
+
+void Scene::TearDown(GameObject& root) {
+  PreOrder(root, [this](GameObject& go) {
+    for (size_t i = 0; i < go.components_.size(); ++i) TearDown(*go.components_[i]);
+  });
+  PreOrder(root, [](GameObject& go) {
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+      Component& c = *go.components_[i];
+      if (c.tornDown_) continue;
+      c.tornDown_ = true;
+      if (c.awoken_) c.OnDestroy();
+    }
+  });
+}
+
+void Scene::Remove(Component& c) {
+  if (c.awoken_ && c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) live_[c.liveIndex_] = nullptr;
+  GameObject& owner = c.gameObject();
+  std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Scene::Remove(GameObject& root) {
+  if (Transform* parent = root.transform().Parent()) std::erase(parent->children_, &root.transform());
+  root.transform().parent_ = nullptr;
+  std::unordered_set<const GameObject*> doomed;
+  PreOrder(root, [&](GameObject& go) {
+    doomed.insert(&go);
+    for (auto& c : go.components_) {
+      if (c->awoken_ && c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
+        live_[c->liveIndex_] = nullptr;
+      }
+    }
+  });
+  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return doomed.contains(p.get()); });
+}
+
+void Scene::FlushDestroyed() {
+  // OnDestroy may destroy further objects; they go in this same flush.
+  bool removedAny = false;
+  while (!destroyQueue_.empty()) {
+    std::vector<Handle<Object>> batch;
+    batch.swap(destroyQueue_);
+    for (auto& h : batch) {
+      if (auto* go = h.As<GameObject>()) {
+        TearDown(*go);
+      } else if (auto* c = h.As<Component>()) {
+        TearDown(*c);
+        if (!c->tornDown_) {
+          c->tornDown_ = true;
+          if (c->awoken_) c->OnDestroy();
+        }
+      }
+    }
+    for (auto& h : batch) {
+      if (auto* go = h.As<GameObject>()) {
+        Remove(*go);
+        removedAny = true;
+      } else if (auto* c = h.As<Component>()) {
+        Remove(*c);
+        removedAny = true;
+      }
+    }
+  }
+  if (removedAny) {
+    std::erase(live_, nullptr);
+    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+  }
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (const auto& go : objects_) {
+    if (go->Name() == name && go->ActiveInHierarchy() && !go->building_) return go.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+  std::vector<GameObject*> roots;
+  for (const auto& go : objects_) {
+    if (!go->transform().Parent()) roots.push_back(go.get());
+  }
+  return roots;
+}
+
+}  // namespace engine

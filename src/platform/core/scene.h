@@ -1,0 +1,98 @@
+#pragma once
+// The set of live GameObjects of one engine, and the component searches
+// that reach across it.
+//
+// Destroy() marks an object (with its subtree) or a component; it stays usable
+// for the rest of the frame and is removed at the frame's end: OnDisable for
+// every enabled component, then OnDestroy, both in hierarchy order, after
+// which handles to it read as missing.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/template.h"
+
+namespace engine {
+
+class Engine;
+
+class Scene {
+ public:
+  explicit Scene(Engine& engine) : engine_(engine) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& engine() const { return engine_; }
+
+  // A new empty object at the origin (or at the parent's origin).
+  GameObject& CreateObject(std::string_view name, Transform* parent = nullptr);
+  // Builds a copy of `source`. With a parent, the root keeps the template's
+  // local pose under it; without one it sits at the scene root.
+  GameObject& Instantiate(const Template& source, Transform* parent = nullptr);
+
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+
+  // First component of type T on an active object, in creation order.
+  template <class T>
+  T* FindFirstObjectByType() const {
+    for (const auto& go : objects_) {
+      if (!go->ActiveInHierarchy() || go->building_) continue;
+      if (T* t = go->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsByType() const {
+    std::vector<T*> out;
+    for (const auto& go : objects_) {
+      if (!go->ActiveInHierarchy() || go->building_) continue;
+      for (T* t : go->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  // First active object with this name, in creation order.
+  GameObject* Find(std::string_view name) const;
+  std::vector<GameObject*> Roots() const;
+  int ObjectCount() const { return static_cast<int>(objects_.size()); }
+
+  // --- engine internals -------------------------------------------------
+  // Calls `fn` on every awoken component, in the order they woke. Components
+  // that wake during the walk are not visited until the next walk.
+  template <class Fn>
+  void ForEachLiveComponent(Fn&& fn) {
+    const size_t count = live_.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (Component* c = live_[i]) fn(*c);
+    }
+  }
+  void RunPendingStarts();
+  void FlushDestroyed();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void RegisterLive(Component& c);
+  void QueueStart(Component& c) { startQueue_.emplace_back(&c); }
+  void FinishBuild();
+  void TearDown(GameObject& root);
+  void TearDown(Component& c);
+  void Remove(GameObject& root);
+  void Remove(Component& c);
+
+  Engine& engine_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> live_;  // awoken components; holes are compacted after each flush
+  std::vector<Handle<Component>> startQueue_;
+  std::vector<Handle<Object>> destroyQueue_;
+  std::vector<Handle<GameObject>> built_;
+  int buildDepth_ = 0;
+  bool tearingDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// The main scene: the objects that live for the whole run and the bindings
+// that close the road of one level.
+
+#include "levels/level_loader_async.h"
+#include "levels/level_manager_debugger.h"
+#include "levels/level_save_manager.h"
+#include "platform/core/engine.h"
+#include "scene/game_assets.h"
+
+struct MainSceneSettings {
+  bool forceLevel = false;
+  int forceLevelIndex = 0;
+  bool waitSignalBeforeLoad = false;
+};
+
+struct MainScene {
+  Velmora::LevelManagerDebugger* levelManager = nullptr;
+  Velmora::LevelSaveManager* saveManager = nullptr;
+  Velmora::LevelLoaderAsync* levelLoader = nullptr;
+};
+
+// Builds the main scene into the engine's scene and makes its bindings.
+MainScene BuildMainScene(engine::Engine& engine, GameAssets& assets, const MainSceneSettings& settings = {});

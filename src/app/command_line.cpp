@@ -41,9 +41,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--headless") {
       cl.headless = true;
     } else if (arg == "--levels") {
-      if (!value(v) || !ParseNumber(v, 1, cl.levels)) return {{}, "--levels takes a whole number of 1 or more"};
+      if (!value(v) || !ParseNumber(v, 1, cl.levels))
+        return {{}, "--levels takes a whole number of 1 or more"};
     } else if (arg == "--seed") {
-      if (!value(v) || !ParseNumber<uint64_t>(v, 0, cl.seed)) return {{}, "--seed takes a whole number of 0 or more"};
+      if (!value(v) || !ParseNumber<uint64_t>(v, 0, cl.seed))
+        return {{}, "--seed takes a whole number of 0 or more"};
     } else if (arg == "--prefs") {
       if (!value(v) || v.empty()) return {{}, "--prefs takes a file path"};
       cl.prefsPath = v;

@@ -17,13 +17,16 @@ void LevelLoaderAsync::StartLoadingLevel(int levelIndex) {
   StartRoutine(LoadLevel(levelIndex));
 }
 
-void LevelLoaderAsync::LoadAfterSignal() { StartRoutine(LoadLevel(levelToLoad)); }
+void LevelLoaderAsync::LoadAfterSignal() {
+  StartRoutine(LoadLevel(levelToLoad));
+}
 
 engine::Routine LevelLoaderAsync::LoadLevel(int levelIndex) {
   // Refused before anything is destroyed: a bad index must not cost the
   // player the level that is running.
   const int count = levelSet->Count();
-  const auto* source = levelIndex >= 0 && levelIndex < count ? levelSet->GetAs<engine::Template>(levelIndex) : nullptr;
+  const auto* source =
+      levelIndex >= 0 && levelIndex < count ? levelSet->GetAs<engine::Template>(levelIndex) : nullptr;
   if (!source) {
     engine::Log::Error("level " + std::to_string(levelIndex) + " is not in the level set of " +
                        std::to_string(count) + " levels; the current level stays");
@@ -32,8 +35,12 @@ engine::Routine LevelLoaderAsync::LoadLevel(int levelIndex) {
 
   if (currentLevelObject) {
     if (auto* previous = dynamic_cast<engine::GameObject*>(currentLevelObject->Value())) {
+      engine::Handle<engine::GameObject> old = previous;
       scene().Destroy(*previous);
       co_await engine::NextFrame();  // the old level is removed at the end of this frame
+      // A request made between two frames sees its destruction only at the end
+      // of the next one: wait for it, so the two levels never share a frame.
+      co_await engine::WaitUntil{[old] { return old.IsMissing(); }};
     }
   }
 

@@ -10,11 +10,11 @@ namespace Velmora {
 
 class LevelLoaderAsync : public engine::Component {
  public:
-  engine::ObjectList* levelSet = nullptr;            // entry i: the template of level i
-  engine::SignalChannel* onLevelLoaded = nullptr;     // raised once per completed load
-  engine::SharedObject* currentLevelObject = nullptr; // the level instance now in the scene
-  bool waitSignalBeforeLoad = false;  // hold requests until LoadAfterSignal
-  int levelToLoad = 0;                // the held request; the last one wins
+  engine::ObjectList* levelSet = nullptr;              // entry i: the template of level i
+  engine::SignalChannel* onLevelLoaded = nullptr;      // raised once per completed load
+  engine::SharedObject* currentLevelObject = nullptr;  // the level instance now in the scene
+  bool waitSignalBeforeLoad = false;                   // hold requests until LoadAfterSignal
+  int levelToLoad = 0;                                 // the held request; the last one wins
 
   void StartLoadingLevel(int levelIndex);
   // Loads the held index; does not look at waitSignalBeforeLoad.

@@ -5,7 +5,8 @@
 namespace Velmora {
 
 void LevelManagerDebugger::SetSkipLevels(bool value) {
-  if (LevelSaveManager* store = saveManager.Get()) store->tutorialLevels = value ? skippableLevelsIndex : nullptr;
+  if (LevelSaveManager* store = saveManager.Get())
+    store->tutorialLevels = value ? skippableLevelsIndex : nullptr;
   skipLevels = value;
 }
 
@@ -29,6 +30,8 @@ void LevelManagerDebugger::NextLevelRaise() {
   requestLevel->Raise(currentLevel.Value());
 }
 
-void LevelManagerDebugger::ReloadLevelRaise() { requestLevel->Raise(currentLevel.Value()); }
+void LevelManagerDebugger::ReloadLevelRaise() {
+  requestLevel->Raise(currentLevel.Value());
+}
 
 }  // namespace Velmora

@@ -20,7 +20,7 @@ class LevelManagerDebugger : public engine::Component {
   engine::IntList* skippableLevelsIndex = nullptr;  // the tutorial levels
   bool forceLevel = false;                          // development: start at forceLevelIndex
   int forceLevelIndex = 0;
-  engine::Handle<LevelSaveManager> saveManager;     // found at start
+  engine::Handle<LevelSaveManager> saveManager;  // found at start
 
   bool SkipLevels() const { return skipLevels; }
   // Gives the store the tutorial list (true) or no list (false). Meant for use

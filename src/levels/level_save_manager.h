@@ -14,12 +14,12 @@ class LevelSaveManager : public engine::Component {
  public:
   static constexpr const char* kTutorialAvailableKey = "TutorialAvailable";
 
-  engine::ObjectList* levelSet = nullptr;        // only its count is used
-  engine::IntList* tutorialLevels = nullptr;     // may be absent: nothing is skipped
-  engine::IntChannel* dataLoaded = nullptr;      // raised with the index to play
-  engine::SharedInt* currentLevel = nullptr;     // the level index in use
-  engine::SharedInt* levelsPlayed = nullptr;     // levels played over all runs
-  std::string saveKey = "LevelIndex";            // the played count is saveKey + "Played"
+  engine::ObjectList* levelSet = nullptr;     // only its count is used
+  engine::IntList* tutorialLevels = nullptr;  // may be absent: nothing is skipped
+  engine::IntChannel* dataLoaded = nullptr;   // raised with the index to play
+  engine::SharedInt* currentLevel = nullptr;  // the level index in use
+  engine::SharedInt* levelsPlayed = nullptr;  // levels played over all runs
+  std::string saveKey = "LevelIndex";         // the played count is saveKey + "Played"
   bool initialized = false;
 
   // Reads the stored index and played count into the shared variables.

@@ -55,17 +55,18 @@ class ListenerList {
   void Add(C* target, void (C::*op)(Args...)) {
     ObjectId alive{};
     if constexpr (std::is_base_of_v<Object, C>) alive = target->Id();
-    Insert(ListenerKey::Of(target, op), [target, op](Args... args) { (target->*op)(args...); }, alive);
+    Insert(
+        ListenerKey::Of(target, op), [target, op](Args... args) { (target->*op)(args...); }, alive);
   }
   // An operation that takes no argument, bound to a list that carries one:
   // the argument is dropped (a level request bound to a store that reads the
   // index from its own variable, say).
   template <class C>
-    requires(sizeof...(Args) > 0)
-  void Add(C* target, void (C::*op)()) {
+  requires(sizeof...(Args) > 0) void Add(C* target, void (C::*op)()) {
     ObjectId alive{};
     if constexpr (std::is_base_of_v<Object, C>) alive = target->Id();
-    Insert(ListenerKey::Of(target, op), [target, op](Args...) { (target->*op)(); }, alive);
+    Insert(
+        ListenerKey::Of(target, op), [target, op](Args...) { (target->*op)(); }, alive);
   }
   template <class C, class Op>
   bool Remove(C* target, Op op) {
@@ -101,12 +102,14 @@ class ListenerList {
     return false;
   }
   void Clear() {
-    for (Entry& e : entries_) e.removed = true;
+    for (Entry& e : entries_)
+      e.removed = true;
     Compact();
   }
   int Count() const {
     int n = 0;
-    for (const Entry& e : entries_) n += e.removed ? 0 : 1;
+    for (const Entry& e : entries_)
+      n += e.removed ? 0 : 1;
     return n;
   }
 

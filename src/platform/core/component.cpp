@@ -8,11 +8,21 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
-Engine& Component::engine() const { return owner_->scene().engine(); }
-const Time& Component::time() const { return engine().GetTime(); }
-Random& Component::random() const { return engine().GetRandom(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Scene& Component::scene() const {
+  return owner_->scene();
+}
+Engine& Component::engine() const {
+  return owner_->scene().engine();
+}
+const Time& Component::time() const {
+  return engine().GetTime();
+}
+Random& Component::random() const {
+  return engine().GetRandom();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -53,11 +63,17 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return engine().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { engine().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+  engine().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { engine().Routines().StopAllOf(this); }
+void Component::StopAllRoutines() {
+  engine().Routines().StopAllOf(this);
+}
 
-void Component::Invoke(std::string_view name, float delaySeconds) { InvokeRepeating(name, delaySeconds, 0); }
+void Component::Invoke(std::string_view name, float delaySeconds) {
+  InvokeRepeating(name, delaySeconds, 0);
+}
 
 void Component::InvokeRepeating(std::string_view name, float delaySeconds, float repeatSeconds) {
   if (!HasMessage(name)) {
@@ -67,11 +83,17 @@ void Component::InvokeRepeating(std::string_view name, float delaySeconds, float
   engine().Invokes().Add(*this, name, time().time + delaySeconds, repeatSeconds);
 }
 
-void Component::CancelInvoke(std::string_view name) { engine().Invokes().Cancel(*this, name); }
+void Component::CancelInvoke(std::string_view name) {
+  engine().Invokes().Cancel(*this, name);
+}
 
-void Component::CancelInvoke() { engine().Invokes().CancelAll(*this); }
+void Component::CancelInvoke() {
+  engine().Invokes().CancelAll(*this);
+}
 
-bool Component::IsInvoking(std::string_view name) const { return engine().Invokes().IsInvoking(*this, name); }
+bool Component::IsInvoking(std::string_view name) const {
+  return engine().Invokes().IsInvoking(*this, name);
+}
 
 void Component::RegisterMessage(std::string_view name, MessageHandler handler) {
   for (auto& [n, h] : messages_) {

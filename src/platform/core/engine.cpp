@@ -5,18 +5,33 @@
 #include "platform/prefs/preference_store.h"
 
 namespace engine {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine* Engine::Current() {
+  return current;
+}
 
 Engine::Engine(EngineSettings settings)
-    : random_(settings.seed), prefs_(std::make_unique<MemoryPreferenceStore>()), scene_(std::make_unique<Scene>(*this)) {
+    : random_(settings.seed),
+      prefs_(std::make_unique<MemoryPreferenceStore>()),
+      scene_(std::make_unique<Scene>(*this)) {
   time_.fixedDeltaTime = settings.fixedDeltaTime;
+  previousCurrent_ = current;
+  current = this;
 }
 
 Engine::~Engine() {
   scene_.reset();
   routines_.StopAll();
+  systems_.clear();
+  if (current == this) current = previousCurrent_;
 }
 
-void Engine::SetTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
+void Engine::SetTimeScale(float scale) {
+  time_.timeScale = std::max(0.0f, scale);
+}
 
 void Engine::SetPrefs(std::unique_ptr<PreferenceStore> prefs) {
   if (prefs) prefs_ = std::move(prefs);
@@ -90,7 +105,8 @@ void Engine::Step(float unscaledDeltaSeconds) {
 }
 
 void Engine::StepFrames(int frames, float unscaledDeltaSeconds) {
-  for (int i = 0; i < frames; ++i) Step(unscaledDeltaSeconds);
+  for (int i = 0; i < frames; ++i)
+    Step(unscaledDeltaSeconds);
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/invoke_scheduler.h"
@@ -29,6 +30,14 @@
 namespace engine {
 
 class PreferenceStore;
+
+// A per-engine service of another layer (the physics world, the tween
+// runner...), created on first use by Engine::System<T>() and destroyed after
+// the scene, so components may still reach it while they are torn down.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+};
 
 enum class FramePhase { Input, Physics, Tweens, Animation, Render };
 
@@ -75,6 +84,30 @@ class Engine {
   int AddPhaseHook(FramePhase phase, PhaseHook hook);
   void RemovePhaseHook(int id);
 
+  // The engine's one T, made with T(Engine&) on first use.
+  template <class T>
+  T& System() {
+    static_assert(std::is_base_of_v<EngineSystem, T>);
+    for (auto& s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    }
+    auto made = std::make_unique<T>(*this);
+    T& t = *made;
+    systems_.push_back(std::move(made));
+    return t;
+  }
+  template <class T>
+  T* FindSystem() {
+    for (auto& s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+
+  // The engine constructed last and still alive: for the few kit helpers
+  // that are reached statically (singletons). Main thread only.
+  static Engine* Current();
+
   RoutineScheduler& Routines() { return routines_; }
   InvokeScheduler& Invokes() { return invokes_; }
 
@@ -93,6 +126,8 @@ class Engine {
   RoutineScheduler routines_{time_};
   InvokeScheduler invokes_;
   std::vector<Hook> hooks_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  Engine* previousCurrent_ = nullptr;
   int nextHookId_ = 1;
   double fixedAccumulator_ = 0;
   bool paused_ = false;

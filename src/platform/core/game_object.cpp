@@ -6,12 +6,17 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string_view name) : Object(name), scene_(scene), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string_view name)
+    : Object(name), scene_(scene), transform_(*this) {}
 
 // Components go before the transform so that none outlives its object.
-GameObject::~GameObject() { components_.clear(); }
+GameObject::~GameObject() {
+  components_.clear();
+}
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, kLayerCount - 1); }
+void GameObject::SetLayer(int layer) {
+  layer_ = std::clamp(layer, 0, kLayerCount - 1);
+}
 
 bool GameObject::ActiveInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->Parent()) {
@@ -27,9 +32,13 @@ void GameObject::SetActive(bool active) {
   if (before != ActiveInHierarchy()) SyncSubtree();
 }
 
-bool GameObject::IsBuilding() const { return building_; }
+bool GameObject::IsBuilding() const {
+  return building_;
+}
 
-GameObject& GameObject::CreateChild(std::string_view name) { return scene_.CreateObject(name, &transform_); }
+GameObject& GameObject::CreateChild(std::string_view name) {
+  return scene_.CreateObject(name, &transform_);
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
@@ -45,15 +54,18 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
 void GameObject::SyncSubtree() {
   if (building_) return;
   // Indexed and copied: lifecycle calls may add components or children.
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->SyncLifecycle();
+  for (size_t i = 0; i < components_.size(); ++i)
+    components_[i]->SyncLifecycle();
   const std::vector<Transform*> children = transform_.Children();
-  for (Transform* child : children) child->gameObject().SyncSubtree();
+  for (Transform* child : children)
+    child->gameObject().SyncSubtree();
 }
 
 bool GameObject::SendMessage(std::string_view name, const MessageArg& arg) {
   if (!ActiveInHierarchy()) return false;
   bool received = false;
-  for (size_t i = 0; i < components_.size(); ++i) received = components_[i]->ReceiveMessage(name, arg) || received;
+  for (size_t i = 0; i < components_.size(); ++i)
+    received = components_[i]->ReceiveMessage(name, arg) || received;
   return received;
 }
 

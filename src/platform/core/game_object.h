@@ -113,7 +113,8 @@ class GameObject final : public Object {
 
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (T* t : GetComponents<T>())
+      out.push_back(t);
     for (Transform* child : transform_.Children()) {
       const GameObject& go = child->gameObject();
       if (!includeInactive && !go.ActiveInHierarchy()) continue;

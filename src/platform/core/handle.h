@@ -16,7 +16,7 @@ template <class T>
 class Handle {
  public:
   Handle() = default;
-  Handle(std::nullptr_t) {}  // NOLINT: reads like a pointer
+  Handle(std::nullptr_t) {}                                       // NOLINT: reads like a pointer
   Handle(T* object) : id_(object ? object->Id() : ObjectId{}) {}  // NOLINT
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
   Handle(const Handle<U>& other) : id_(other.Id()) {}  // NOLINT
@@ -36,6 +36,7 @@ class Handle {
   }
 
   T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsMissing() const { return Get() == nullptr; }
   // True when the handle was never set, as opposed to set and now gone.

@@ -45,7 +45,9 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
 }
 
-void Log::SetThreshold(LogLevel level) { Threshold() = level; }
+void Log::SetThreshold(LogLevel level) {
+  Threshold() = level;
+}
 
 Log::Sink Log::SetSink(Sink sink) {
   Sink previous = std::move(CurrentSink());
@@ -57,7 +59,9 @@ LogCapture::LogCapture() {
   previous_ = Log::SetSink([this](const LogEntry& entry) { entries_.push_back(entry); });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+  Log::SetSink(std::move(previous_));
+}
 
 int LogCapture::Count(LogLevel level, std::string_view fragment) const {
   int n = 0;

@@ -47,6 +47,16 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
 
 namespace {
 
+void ReportFailure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("a routine stopped on an uncaught exception: ") + e.what());
+  } catch (...) {
+    Log::Error("a routine stopped on an uncaught exception");
+  }
+}
+
 void BeginWait(Routine::Handle h, WaitKind kind, double until) {
   RoutineState& s = *h.promise().root;
   s.current = h;
@@ -57,7 +67,9 @@ void BeginWait(Routine::Handle h, WaitKind kind, double until) {
 
 }  // namespace
 
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { BeginWait(h, WaitKind::Frame, 0); }
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+  BeginWait(h, WaitKind::Frame, 0);
+}
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
   const Time& t = h.promise().root->scheduler->time();
@@ -76,7 +88,9 @@ void WaitUntil::await_suspend(Routine::Handle h) {
 
 // ---------------------------------------------------------------------------
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
   Routine::Handle top = routine.Release();
@@ -102,13 +116,7 @@ void RoutineScheduler::Resume(RoutineState& s) {
   s.current.resume();
   s.running = false;
   if (s.failure) {
-    try {
-      std::rethrow_exception(s.failure);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("a routine stopped on an uncaught exception: ") + e.what());
-    } catch (...) {
-      Log::Error("a routine stopped on an uncaught exception");
-    }
+    ReportFailure(s.failure);
     s.failure = nullptr;
     s.finished = true;
   }
@@ -193,7 +201,18 @@ void RoutineScheduler::ResumeDue() {
   const size_t count = routines_.size();
   for (size_t i = 0; i < count; ++i) {
     RoutineState& s = *routines_[i];
-    if (IsDue(s)) Resume(s);
+    bool due = false;
+    try {
+      due = IsDue(s);
+    } catch (...) {
+      // A WaitUntil condition is the routine's own code: when it throws, the routine ends as it
+      // would on a throw in its body, instead of the exception leaving the frame.
+      ReportFailure(std::current_exception());
+      Finish(s);
+      continue;
+    }
+    // The condition itself may have stopped the routine (say, by deactivating its object).
+    if (due && !s.finished) Resume(s);
   }
   --iterating_;
   if (iterating_ == 0) Compact();

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace engine {
 namespace {
@@ -13,15 +14,31 @@ void PreOrder(GameObject& root, Fn&& fn) {
   fn(root);
   // A copy: the callbacks may attach or detach children.
   const std::vector<Transform*> children = root.transform().Children();
-  for (Transform* c : children) PreOrder(c->gameObject(), fn);
+  for (Transform* c : children)
+    PreOrder(c->gameObject(), fn);
+}
+
+bool InsideDestroyedObject(const Transform* t) {
+  for (; t; t = t->Parent()) {
+    if (t->gameObject().IsDestroyed()) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 Scene::~Scene() {
   tearingDown_ = true;
-  for (GameObject* root : Roots()) Destroy(*root);
-  FlushDestroyed();
+  // OnDisable and OnDestroy may create objects (debris, effects) that wake at once; they are torn
+  // down in a further round so their OnDisable/OnDestroy run too. A scene that keeps spawning
+  // while it closes is cut off after a few rounds.
+  constexpr int kTeardownRounds = 8;
+  for (int round = 0; round < kTeardownRounds && !objects_.empty(); ++round) {
+    for (GameObject* root : Roots())
+      Destroy(*root);
+    FlushDestroyed();
+  }
+  if (!objects_.empty()) Log::Warning("objects kept appearing while the scene closed; the rest were dropped");
   objects_.clear();
 }
 
@@ -58,13 +75,16 @@ void Scene::FinishBuild() {
     Transform* parent = go->transform().Parent();
     if (!parent || !inBuild.contains(&parent->gameObject())) tops.push_back(go);
   }
-  for (GameObject* go : inBuild) go->building_ = false;
+  for (GameObject* go : inBuild)
+    go->building_ = false;
   for (GameObject* top : tops) {
     PreOrder(*top, [](GameObject& go) {
-      for (size_t i = 0; i < go.components_.size(); ++i) go.components_[i]->OnValidate();
+      for (size_t i = 0; i < go.components_.size(); ++i)
+        go.components_[i]->OnValidate();
     });
   }
-  for (GameObject* top : tops) top->SyncSubtree();
+  for (GameObject* top : tops)
+    top->SyncSubtree();
 }
 
 void Scene::RegisterLive(Component& c) {
@@ -76,7 +96,8 @@ void Scene::Destroy(GameObject& object) {
   if (object.destroyPending_) return;
   PreOrder(object, [](GameObject& go) {
     go.destroyPending_ = true;
-    for (auto& c : go.components_) c->destroyPending_ = true;
+    for (auto& c : go.components_)
+      c->destroyPending_ = true;
   });
   destroyQueue_.emplace_back(&object);
 }
@@ -113,12 +134,16 @@ void Scene::TearDown(Component& c) {
 
 void Scene::TearDown(GameObject& root) {
   PreOrder(root, [this](GameObject& go) {
-    for (size_t i = 0; i < go.components_.size(); ++i) TearDown(*go.components_[i]);
+    for (size_t i = 0; i < go.components_.size(); ++i)
+      TearDown(*go.components_[i]);
   });
-  PreOrder(root, [](GameObject& go) {
+  PreOrder(root, [this](GameObject& go) {
     for (size_t i = 0; i < go.components_.size(); ++i) {
       Component& c = *go.components_[i];
       if (c.tornDown_) continue;
+      // Again: an earlier OnDisable or OnDestroy may have started a routine on this component or
+      // created it (in a new child) after the first walk; nothing of it may outlive the object.
+      TearDown(c);
       c.tornDown_ = true;
       if (c.awoken_) c.OnDestroy();
     }
@@ -152,6 +177,13 @@ void Scene::FlushDestroyed() {
   while (!destroyQueue_.empty()) {
     std::vector<Handle<Object>> batch;
     batch.swap(destroyQueue_);
+    // Parts of an object that goes as well are torn down with it, so a subtree keeps hierarchy
+    // order (all OnDisable, then all OnDestroy) whatever order the Destroy calls came in.
+    std::erase_if(batch, [](const Handle<Object>& h) {
+      if (auto* go = h.As<GameObject>()) return InsideDestroyedObject(go->transform().Parent());
+      if (auto* c = h.As<Component>()) return InsideDestroyedObject(&c->transform());
+      return true;
+    });
     for (auto& h : batch) {
       if (auto* go = h.As<GameObject>()) {
         TearDown(*go);
@@ -175,7 +207,8 @@ void Scene::FlushDestroyed() {
   }
   if (removedAny) {
     std::erase(live_, nullptr);
-    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+    for (size_t i = 0; i < live_.size(); ++i)
+      live_[i]->liveIndex_ = i;
   }
 }
 

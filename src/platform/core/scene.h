@@ -51,7 +51,8 @@ class Scene {
     std::vector<T*> out;
     for (const auto& go : objects_) {
       if (!go->ActiveInHierarchy() || go->building_) continue;
-      for (T* t : go->GetComponents<T>()) out.push_back(t);
+      for (T* t : go->GetComponents<T>())
+        out.push_back(t);
     }
     return out;
   }

@@ -13,16 +13,16 @@
 namespace engine {
 
 struct Time {
-  double time = 0;                  // scaled seconds since start
-  float deltaTime = 0;              // scaled seconds of this frame (or the fixed step)
-  double unscaledTime = 0;          // unscaled seconds since start
-  float unscaledDeltaTime = 0;      // unscaled seconds of this frame
-  double realtimeSinceStartup = 0;  // real seconds since start, as reported by the host
-  float fixedDeltaTime = 0.02f;     // seconds of one physics step
-  double fixedTime = 0;             // scaled time of the last fixed step
-  float timeScale = 1;              // 0 freezes game time, 1 is normal speed
+  double time = 0;                       // scaled seconds since start
+  float deltaTime = 0;                   // scaled seconds of this frame (or the fixed step)
+  double unscaledTime = 0;               // unscaled seconds since start
+  float unscaledDeltaTime = 0;           // unscaled seconds of this frame
+  double realtimeSinceStartup = 0;       // real seconds since start, as reported by the host
+  float fixedDeltaTime = 0.02f;          // seconds of one physics step
+  double fixedTime = 0;                  // scaled time of the last fixed step
+  float timeScale = 1;                   // 0 freezes game time, 1 is normal speed
   float maximumDeltaTime = 1.0f / 3.0f;  // longest scaled frame; a stall is not one huge step
-  int64_t frameCount = 0;           // frames started so far; the first frame is 1
+  int64_t frameCount = 0;                // frames started so far; the first frame is 1
   bool inFixedStep = false;
 };
 

@@ -13,7 +13,8 @@ void Transform::MarkStale() {
     return;
   }
   stale_ = true;
-  for (Transform* c : children_) c->MarkStale();
+  for (Transform* c : children_)
+    c->MarkStale();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -46,9 +47,13 @@ const Matrix4& Transform::LocalToWorldMatrix() const {
   return world_;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+  return glm::inverse(LocalToWorldMatrix());
+}
 
-Vector3 Transform::Position() const { return Vector3(LocalToWorldMatrix()[3]); }
+Vector3 Transform::Position() const {
+  return Vector3(LocalToWorldMatrix()[3]);
+}
 
 Quaternion Transform::Rotation() const {
   LocalToWorldMatrix();
@@ -72,7 +77,9 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
   SetRotation(q);
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return engine::TransformPoint(LocalToWorldMatrix(), local); }
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  return engine::TransformPoint(LocalToWorldMatrix(), local);
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return engine::TransformPoint(WorldToLocalMatrix(), world);
@@ -146,7 +153,8 @@ Transform* Transform::Find(std::string_view name) const {
 
 Transform& Transform::Root() {
   Transform* t = this;
-  while (t->parent_) t = t->parent_;
+  while (t->parent_)
+    t = t->parent_;
   return *t;
 }
 

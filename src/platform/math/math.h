@@ -119,6 +119,13 @@ inline Vector3 Normalized(Vector3 v) {
   return length > kNormalizeEpsilon ? v / length : Vector3Zero;
 }
 
+inline float Magnitude(Vector2 v) { return glm::length(v); }
+inline float SqrMagnitude(Vector2 v) { return glm::dot(v, v); }
+inline Vector2 Normalized(Vector2 v) {
+  const float length = glm::length(v);
+  return length > kNormalizeEpsilon ? v / length : Vector2(0, 0);
+}
+
 // v shortened to at most maxLength (a negative maxLength counts as 0); direction is kept.
 inline Vector3 ClampMagnitude(Vector3 v, float maxLength) {
   maxLength = std::max(maxLength, 0.0f);

@@ -1,0 +1,90 @@
+#pragma once
+// The game-controller abstraction: input devices that each report a left
+// stick, and the one active device whose stick the game reads.
+//
+// Devices are sampled once per frame, in the frame's input phase. The active
+// device is the one that most recently reported a non-zero stick; before any
+// input it is the first device added. Stick values are in [-1, 1] per axis,
+// x to the right and y up (away from the player), with length at most 1.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/math/math.h"
+
+namespace engine {
+
+class InputDevice {
+ public:
+  virtual ~InputDevice() = default;
+  virtual std::string_view Name() const = 0;
+  // Reads the device's state for this frame.
+  virtual void Sample() {}
+  virtual Vector2 LeftStick() const = 0;
+};
+
+// A stick whose value is set from outside: the headless autopilot and tests,
+// and later the on-screen stick. Values are clamped to the unit circle.
+class VirtualStick final : public InputDevice {
+ public:
+  explicit VirtualStick(std::string name = "virtual stick") : name_(std::move(name)) {}
+  std::string_view Name() const override { return name_; }
+  Vector2 LeftStick() const override { return stick_; }
+  void SetStick(Vector2 value);
+
+ private:
+  std::string name_;
+  Vector2 stick_{0, 0};
+};
+
+enum class Key { Left, Right, Up, Down, A, D, W, S };
+
+// Arrow keys and WASD as a stick. The host reports key changes; a diagonal
+// gives a unit-length stick, and opposite keys cancel.
+class KeyboardStick final : public InputDevice {
+ public:
+  std::string_view Name() const override { return "keyboard"; }
+  void SetKey(Key key, bool down);
+  void Sample() override;
+  Vector2 LeftStick() const override { return stick_; }
+
+ private:
+  bool down_[8] = {};
+  Vector2 stick_{0, 0};
+};
+
+class GameController final : public EngineSystem {
+ public:
+  explicit GameController(Engine& engine);
+  ~GameController() override;
+  static GameController& Of(Engine& engine) { return engine.System<GameController>(); }
+
+  // Adds a device owned by the controller and returns it.
+  template <class T, class... Args>
+  T& AddDevice(Args&&... args) {
+    auto device = std::make_unique<T>(std::forward<Args>(args)...);
+    T& d = *device;
+    devices_.push_back(std::move(device));
+    if (!active_) active_ = &d;
+    return d;
+  }
+
+  // The active device; nullptr while there is none.
+  const InputDevice* ActiveDevice() const { return active_; }
+  // The active device's stick, or zero without a device.
+  Vector2 LeftStick() const { return active_ ? active_->LeftStick() : Vector2(0, 0); }
+
+  // The input phase of a frame: samples every device and picks the active one.
+  void SampleFrame();
+
+ private:
+  Engine& engine_;
+  int hook_ = 0;
+  std::vector<std::unique_ptr<InputDevice>> devices_;
+  InputDevice* active_ = nullptr;
+};
+
+}  // namespace engine

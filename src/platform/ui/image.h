@@ -1,0 +1,41 @@
+#pragma once
+// A picture on the interface: a sprite filling its element's rectangle, tinted by a colour.
+//
+// Sprites and materials are named by id (an asset name); the renderer resolves them later. An
+// empty sprite draws the plain colour; an empty material means the default interface material.
+// overrideSprite, when not empty, is drawn instead of sprite: buttons use it to show their
+// pressed and disabled looks without touching the sprite that game code sets.
+//
+// The image needs a RectTransform on its object for its area; without one it is never hit.
+// raycastTarget: whether the image takes pointer hits (and so blocks what is below it).
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/math/math.h"
+
+namespace engine {
+
+class RectTransform;
+
+class Image : public Component {
+ public:
+  std::string sprite;
+  std::string overrideSprite;
+  Color color{1, 1, 1, 1};
+  std::string material;
+  bool raycastTarget = true;
+
+  // overrideSprite when set, else sprite.
+  const std::string& ActiveSprite() const { return overrideSprite.empty() ? sprite : overrideSprite; }
+
+  // The fade interface: the colour's alpha.
+  float Alpha() const { return color.a; }
+  void SetAlpha(float alpha) { color.a = alpha; }
+  // The alpha drawn: the colour's times the canvas groups' (see CanvasGroup).
+  float EffectiveAlpha() const;
+
+  RectTransform* rectTransform() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// The per-engine service behind the interface: lays out the canvases and routes the primary
+// pointer to buttons. The first Canvas to wake creates it.
+//
+// Every frame, in the input phase right after the Pointer system has sampled the frame, it lays
+// out every active canvas (see RectTransform) and then routes the frame's pointer events; in the
+// render phase it lays out again, so what is drawn reflects the frame's changes.
+//
+// Hits. The elements that take hits are, on active objects below an enabled, active canvas:
+// enabled Images and Texts whose raycastTarget is set, and enabled Buttons on objects without
+// an Image (over their own rect). Anything below a canvas group that does not block raycasts
+// takes none. Of the elements whose rect contains the point, the topmost wins: the one in the
+// canvas drawn on top (see Canvas for the order), and within it the last in hierarchy order.
+// The winner hands the hit to the nearest enabled Button on its object or above it; a winner
+// with no button above it swallows the hit (a panel's background stops presses to buttons
+// behind it).
+//
+// Routing of one frame: a press goes to the button hit at the pointer's position, a release to
+// the button that took the press (see Button for the callbacks). When a frame holds both a press
+// and a release, they are taken in the order they must have come in: release first when the
+// pointer is still held at the end of the frame, press first otherwise (a quick tap clicks).
+
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/handle.h"
+#include "platform/math/math.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class GameObject;
+class Pointer;
+
+class UiSystem final : public EngineSystem {
+ public:
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+  static UiSystem& Of(Engine& engine) { return engine.System<UiSystem>(); }
+
+  // Lays out every active canvas and refreshes the buttons' looks.
+  void UpdateLayout();
+  // Delivers this frame's pointer press and release.
+  void RoutePointer();
+
+  // The topmost element taking hits at a screen point, or nullptr.
+  GameObject* Raycast(Vector2 screenPoint) const;
+  // The button a hit at that point would go to, or nullptr.
+  Button* ButtonAt(Vector2 screenPoint) const;
+  // The button holding the current press, or nullptr.
+  Button* PressedButton() const;
+
+  // Enabled canvases on active objects that are roots, bottom to top.
+  std::vector<Canvas*> RootCanvases() const;
+
+ private:
+  // Lays out the active subtree below `object`, which is in step already.
+  static void LayOutChildren(const GameObject& object);
+  void Press(Vector2 position);
+  void Release(Vector2 position);
+
+  Engine& engine_;
+  Pointer& pointer_;
+  int inputHook_ = 0;
+  int renderHook_ = 0;
+  Handle<Button> pressed_;
+};
+
+}  // namespace engine

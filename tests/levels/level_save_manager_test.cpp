@@ -18,6 +18,7 @@ using Velmora::LevelSaveManager;
 // One UpdatePlayerPref on a store prepared with the given values.
 struct StoreCase {
   const char* name;
+  friend void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
   int levels;
   std::vector<int> tutorial;
   bool tutorialListPresent;

@@ -38,18 +38,24 @@ void Engine::SetPrefs(std::unique_ptr<PreferenceStore> prefs) {
 }
 
 int Engine::AddPhaseHook(FramePhase phase, PhaseHook hook) {
-  hooks_.push_back(Hook{nextHookId_, phase, std::move(hook)});
+  hooks_.push_back(Hook{nextHookId_, phase, std::move(hook), false});
   return nextHookId_++;
 }
 
 void Engine::RemovePhaseHook(int id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+  for (Hook& h : hooks_) {
+    if (h.id == id) h.removed = true;
+  }
+  if (runningHooks_ == 0) std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
 }
 
 void Engine::RunHooks(FramePhase phase, float seconds) {
+  ++runningHooks_;
   for (size_t i = 0; i < hooks_.size(); ++i) {
-    if (hooks_[i].phase == phase) hooks_[i].fn(seconds);
+    if (hooks_[i].phase == phase && !hooks_[i].removed) hooks_[i].fn(seconds);
   }
+  --runningHooks_;
+  if (runningHooks_ == 0) std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
 }
 
 void Engine::Step(float unscaledDeltaSeconds) {

@@ -16,6 +16,7 @@
 // Other layers (physics, tweens, animation, rendering, input) plug in as
 // phase hooks, so the core depends on none of them.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -118,6 +119,7 @@ class Engine {
     int id;
     FramePhase phase;
     PhaseHook fn;
+    bool removed = false;
   };
 
   Time time_;
@@ -125,7 +127,10 @@ class Engine {
   std::unique_ptr<PreferenceStore> prefs_;
   RoutineScheduler routines_{time_};
   InvokeScheduler invokes_;
-  std::vector<Hook> hooks_;
+  // A deque: a hook may add hooks (a system made on first use) while it runs,
+  // and the running one must stay where it is.
+  std::deque<Hook> hooks_;
+  int runningHooks_ = 0;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   Engine* previousCurrent_ = nullptr;
   int nextHookId_ = 1;

@@ -51,14 +51,25 @@ GameObject& Scene::CreateObject(std::string_view name, Transform* parent) {
   return go;
 }
 
-GameObject& Scene::Instantiate(const Template& source, Transform* parent) {
+template <class Place>
+GameObject& Scene::BuildCopy(const Template& source, Place&& place) {
   ++buildDepth_;
   GameObject& root = CreateObject(source.Name());
   source.Build(root);
-  if (parent) root.transform().SetParent(parent, false);
+  place(root.transform());
   --buildDepth_;
   if (buildDepth_ == 0) FinishBuild();
   return root;
+}
+
+GameObject& Scene::Instantiate(const Template& source, Transform* parent) {
+  return BuildCopy(source, [parent](Transform& t) {
+    if (parent) t.SetParent(parent, false);
+  });
+}
+
+GameObject& Scene::Instantiate(const Template& source, Vector3 position, Quaternion rotation) {
+  return BuildCopy(source, [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }
 
 void Scene::FinishBuild() {

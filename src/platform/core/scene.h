@@ -33,6 +33,9 @@ class Scene {
   // Builds a copy of `source`. With a parent, the root keeps the template's
   // local pose under it; without one it sits at the scene root.
   GameObject& Instantiate(const Template& source, Transform* parent = nullptr);
+  // Builds a copy of `source` at a world pose, set before any of its
+  // components wakes.
+  GameObject& Instantiate(const Template& source, Vector3 position, Quaternion rotation);
 
   void Destroy(GameObject& object);
   void Destroy(Component& component);
@@ -80,6 +83,8 @@ class Scene {
 
   void RegisterLive(Component& c);
   void QueueStart(Component& c) { startQueue_.emplace_back(&c); }
+  template <class Place>
+  GameObject& BuildCopy(const Template& source, Place&& place);
   void FinishBuild();
   void TearDown(GameObject& root);
   void TearDown(Component& c);

@@ -12,20 +12,21 @@
 // ease may write them) and multiply as they are.
 
 #include "platform/core/component.h"
+#include "platform/tween/fadeable.h"
 
 namespace engine {
 
 class GameObject;
 
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public Fadeable {
  public:
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
 
   // The fade interface: opacity of this group alone.
-  float Alpha() const { return alpha; }
-  void SetAlpha(float value) { alpha = value; }
+  float Alpha() const override { return alpha; }
+  void SetAlpha(float value) override { alpha = value; }
 
   // The opacity an element on this object gets from its groups: CombinedAlpha of the object (so
   // this group counts only while it is enabled).

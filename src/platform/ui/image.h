@@ -12,13 +12,14 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/tween/fadeable.h"
 #include "platform/math/math.h"
 
 namespace engine {
 
 class RectTransform;
 
-class Image : public Component {
+class Image : public Component, public Fadeable {
  public:
   std::string sprite;
   std::string overrideSprite;
@@ -30,8 +31,8 @@ class Image : public Component {
   const std::string& ActiveSprite() const { return overrideSprite.empty() ? sprite : overrideSprite; }
 
   // The fade interface: the colour's alpha.
-  float Alpha() const { return color.a; }
-  void SetAlpha(float alpha) { color.a = alpha; }
+  float Alpha() const override { return color.a; }
+  void SetAlpha(float alpha) override { color.a = alpha; }
   // The alpha drawn: the colour's times the canvas groups' (see CanvasGroup).
   float EffectiveAlpha() const;
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/tween/fadeable.h"
 #include "platform/math/math.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ enum class TextAnchor {
   LowerRight
 };
 
-class Text : public Component {
+class Text : public Component, public Fadeable {
  public:
   std::string text;
   std::string font;
@@ -37,8 +38,8 @@ class Text : public Component {
   bool raycastTarget = true;
 
   // The fade interface: the colour's alpha.
-  float Alpha() const { return color.a; }
-  void SetAlpha(float alpha) { color.a = alpha; }
+  float Alpha() const override { return color.a; }
+  void SetAlpha(float alpha) override { color.a = alpha; }
   // The alpha drawn: the colour's times the canvas groups' (see CanvasGroup).
   float EffectiveAlpha() const;
 

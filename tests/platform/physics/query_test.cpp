@@ -1,0 +1,278 @@
+// Raycasts, sphere overlaps, collider bounds, compound bodies and static
+// colliders that game code moves.
+
+#include <array>
+#include <vector>
+
+#include "physics_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using PhysicsQueryTest = PhysicsTest;
+
+// Three unit boxes on the +z axis (near faces at z = 1.5, 3.5, 5.5, layers
+// 1, 2, 3) and a unit trigger box behind them (face at 7.5, layer 1).
+class PhysicsRaycastTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 3; ++i) {
+      GameObject& go = Box(names[i], {0, 0, 2.0f + 2.0f * static_cast<float>(i)}, {1, 1, 1});
+      go.SetLayer(i + 1);
+    }
+    Box(names[3], {0, 0, 8}, {1, 1, 1}, /*trigger=*/true).SetLayer(1);
+    Step();
+  }
+
+  // The object names of the hits, nearest first.
+  std::vector<std::string> Cast(Vector3 origin, Vector3 direction, float maxDistance, size_t room,
+                                LayerMask mask = LayerMask::All(), bool hitTriggers = true) {
+    std::array<RaycastHit, 8> hits{};
+    const int n = RaycastNonAlloc(engine, origin, direction, maxDistance, std::span(hits).first(room), mask,
+                                  hitTriggers);
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) {
+      out.push_back(hits[static_cast<size_t>(i)].collider->gameObject().Name());
+      last[static_cast<size_t>(i)] = hits[static_cast<size_t>(i)];
+    }
+    return out;
+  }
+
+  const char* names[4] = {"near", "middle", "far", "trigger"};
+  std::array<RaycastHit, 8> last{};
+};
+
+TEST_F(PhysicsRaycastTest, ReportsHitsNearestFirstWithinFilters) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    float maxDistance;
+    size_t room;
+    LayerMask mask;
+    bool hitTriggers;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"all", 20, 8, LayerMask::All(), true, {"near", "middle", "far", "trigger"}},
+      {"buffer smaller than the hits keeps the nearest", 20, 2, LayerMask::All(), true, {"near", "middle"}},
+      {"layer mask", 20, 8, LayerMask::Of({2}), true, {"middle"}},
+      {"layer mask with a trigger", 20, 8, LayerMask::Of({1, 3}), true, {"near", "far", "trigger"}},
+      {"triggers skipped", 20, 8, LayerMask::All(), false, {"near", "middle", "far"}},
+      {"too short", 1.4f, 8, LayerMask::All(), true, {}},
+      {"stops at max distance", 4, 8, LayerMask::All(), true, {"near", "middle"}},
+      {"no layer matches", 20, 8, LayerMask::Of({5}), true, {}},
+      {"no room", 20, 0, LayerMask::All(), true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Cast({0, 0, 0}, Vector3Forward, c.maxDistance, c.room, c.mask, c.hitTriggers), c.expected);
+  }
+  EXPECT_EQ(Cast({0, 0, 0}, Vector3Back, 20, 8), Names{});
+  EXPECT_EQ(Cast({0, 0, 0}, Vector3Zero, 20, 8), Names{});
+}
+
+TEST_F(PhysicsRaycastTest, HitsCarryPointNormalAndDistance) {
+  ASSERT_EQ(Cast({0.2f, 0.1f, 0}, {0, 0, 2}, 20, 8).size(), 4u);  // direction need not be unit length
+  const float faces[] = {1.5f, 3.5f, 5.5f, 7.5f};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(last[static_cast<size_t>(i)].distance, faces[i], 1e-3f);
+    EXPECT_NEAR(Distance(last[static_cast<size_t>(i)].point, Vector3(0.2f, 0.1f, faces[i])), 0, 1e-3f);
+    EXPECT_NEAR(Distance(last[static_cast<size_t>(i)].normal, Vector3Back), 0, 1e-3f);
+  }
+  RaycastHit nearest;
+  ASSERT_TRUE(Raycast(engine, {0, 0, 0}, Vector3Forward, 20, &nearest, LayerMask::Of({2, 3})));
+  EXPECT_EQ(nearest.collider->gameObject().Name(), "middle");
+  EXPECT_NEAR(nearest.distance, 3.5f, 1e-3f);
+}
+
+TEST_F(PhysicsRaycastTest, SkipsDisabledCollidersAndTheColliderTheRayStartsIn) {
+  EXPECT_EQ(Cast({0, 0, 2}, Vector3Forward, 20, 8), (std::vector<std::string>{"middle", "far", "trigger"}));
+  // A runner's ground check starts at its own centre, inside its own capsule.
+  Runner("runner", {0, 3, 0}).GetComponent<Rigidbody>()->SetUseGravity(false);
+  Ball("ball", {0, 3, 3}, 0.5f, false);
+  EXPECT_EQ(Cast({0, 3, 0}, Vector3Forward, 20, 8), (std::vector<std::string>{"ball"}));
+  EXPECT_EQ(Cast({0, 3, 3}, Vector3Back, 20, 8), (std::vector<std::string>{"runner"}));
+  scene().Find("middle")->GetComponent<BoxCollider>()->SetEnabled(false);
+  scene().Find("far")->SetActive(false);
+  EXPECT_EQ(Cast({0, 0, 0}, Vector3Forward, 20, 8), (std::vector<std::string>{"near", "trigger"}));
+  scene().Destroy(*scene().Find("near"));
+  EXPECT_EQ(Cast({0, 0, 0}, Vector3Forward, 20, 8), (std::vector<std::string>{"trigger"}));
+}
+
+TEST_F(PhysicsQueryTest, OverlapSphereFindsEachTouchingColliderOnce) {
+  // Around a unit sphere at the origin.
+  GameObject& wall = Box("wall", {1.2f, 0, 0}, {1, 4, 4});  // overlapping over a wide face
+  Box("corner", {1.3f, 1.3f, 0}, {1, 1, 1});                // box near, shape just out of reach
+  GameObject& sensor = Box("sensor", {0, -1.2f, 0}, {1, 1, 1}, true);
+  sensor.SetLayer(4);
+  GameObject& body = Object("body", {-1.2f, 0, 0});
+  body.AddComponent<SphereCollider>().radius = 0.5f;
+  GameObject& arm = Object("arm", {0.3f, 0, 0.5f}, &body);
+  arm.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+  auto& rb = body.AddComponent<Rigidbody>();
+  rb.SetUseGravity(false);
+  Ball("distant", {5, 5, 5});
+  Step();
+
+  Collider* wallC = wall.GetComponent<Collider>();
+  Collider* sensorC = sensor.GetComponent<Collider>();
+  Collider* bodyC = body.GetComponent<Collider>();
+  Collider* armC = arm.GetComponent<Collider>();
+  struct Case {
+    const char* name;
+    size_t room;
+    LayerMask mask;
+    bool hitTriggers;
+    std::vector<Collider*> expected;  // creation order
+  };
+  const Case cases[] = {
+      {"all", 8, LayerMask::All(), true, {wallC, sensorC, bodyC, armC}},
+      {"triggers skipped", 8, LayerMask::All(), false, {wallC, bodyC, armC}},
+      {"room for two keeps the earliest", 2, LayerMask::All(), true, {wallC, sensorC}},
+      {"layer mask", 8, LayerMask::Of({4}), true, {sensorC}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<Collider*, 8> found{};
+    const int n =
+        OverlapSphereNonAlloc(engine, {0, 0, 0}, 1.0f, std::span(found).first(c.room), c.mask, c.hitTriggers);
+    EXPECT_EQ(std::vector<Collider*>(found.begin(), found.begin() + n), c.expected);
+  }
+  EXPECT_EQ(armC->AttachedRigidbody(), &rb);
+}
+
+TEST_F(PhysicsQueryTest, QueriesSeeBodiesWhereTheLastStepLeftThem) {
+  GameObject& ball = Ball("ball", {0, 0, 0}, 0.25f, false);
+  ball.GetComponent<Rigidbody>()->SetVelocity({50, 0, 0});  // a metre per step
+  Step(3);
+  ASSERT_NEAR(ball.transform().Position().x, 3, 1e-4f);
+  RaycastHit hit;
+  EXPECT_TRUE(Raycast(engine, {3, 5, 0}, Vector3Down, 10, &hit));
+  EXPECT_NEAR(hit.point.y, 0.25f, 1e-3f);
+  EXPECT_FALSE(Raycast(engine, {2, 5, 0}, Vector3Down, 10));
+  std::array<Collider*, 2> found{};
+  EXPECT_EQ(OverlapSphereNonAlloc(engine, {3, 0.5f, 0}, 0.3f, found), 1);
+}
+
+TEST_F(PhysicsQueryTest, MovedStaticColliderIsFoundAtItsNewPlace) {
+  struct Case {
+    const char* name;
+    bool bySync;  // else by a physics step
+  };
+  for (const Case c : {Case{"after a step", false}, Case{"after SyncTransforms", true}}) {
+    SCOPED_TRACE(c.name);
+    GameObject& crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    Step();
+    ASSERT_TRUE(Raycast(engine, {0, 5, 0}, Vector3Down, 10));
+    crate.transform().SetPosition({5, 0.5f, 0});
+    if (c.bySync) {
+      SyncTransforms(engine);
+    } else {
+      Step();
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast(engine, {5, 5, 0}, Vector3Down, 10, &hit));
+    EXPECT_EQ(hit.collider, crate.GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 4, 1e-3f);
+    EXPECT_FALSE(Raycast(engine, {0, 5, 0}, Vector3Down, 10));
+    std::array<Collider*, 2> found{};
+    EXPECT_EQ(OverlapSphereNonAlloc(engine, {5, 0.5f, 0}, 0.1f, found), 1);
+    scene().Destroy(crate);
+    Step();
+  }
+}
+
+TEST_F(PhysicsQueryTest, CollidersOnChildObjectsJoinTheBodysShape) {
+  Box("floor");
+  // The child's collider exists before the body does and is adopted by it.
+  GameObject& body = Object("body", {0, 3, 0});
+  GameObject& foot = Object("foot", {0, -1, 0}, &body);
+  foot.AddComponent<BoxCollider>();
+  body.AddComponent<SphereCollider>();
+  auto& rb = body.AddComponent<Rigidbody>();
+  rb.SetConstraints(RigidbodyConstraints::FreezeRotation);
+  Log(body);
+  Log(foot);
+
+  StepSeconds(2.5f);
+  // Resting on the foot: its bottom at y = 0 puts the body's origin at 1.5.
+  EXPECT_NEAR(body.transform().Position().y, 1.5f, 0.02f);
+  EXPECT_NEAR(foot.transform().Position().y, 0.5f, 0.02f);
+  // Events go to the body's object, not to the collider's own.
+  EXPECT_EQ(journal.entries, (std::vector<std::string>{"body.CollisionEnter(floor)"}));
+
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast(engine, {-5, 1.5f, 0}, Vector3Right, 10, &hit));
+  EXPECT_EQ(hit.collider, body.GetComponent<SphereCollider>());
+  EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
+  ASSERT_TRUE(Raycast(engine, {-5, 0.5f, 0}, Vector3Right, 10, &hit));
+  EXPECT_EQ(hit.collider, foot.GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.collider->AttachedRigidbody(), &rb);
+
+  // Without the body the colliders are static where they stand.
+  scene().Destroy(rb);
+  Step();
+  EXPECT_EQ(foot.GetComponent<BoxCollider>()->AttachedRigidbody(), nullptr);
+  body.transform().SetPosition({10, 1.5f, 0});
+  Step();
+  EXPECT_TRUE(Raycast(engine, {10, 5, 0}, Vector3Down, 10, &hit));
+  EXPECT_EQ(hit.collider, body.GetComponent<SphereCollider>());
+}
+
+TEST_F(PhysicsQueryTest, BoundsFollowScaleRotationAndCenter) {
+  struct Case {
+    const char* name;
+    std::function<Collider&(GameObject&)> add;
+    Vector3 scale;
+    Quaternion rotation;
+    Bounds expected;
+  };
+  const float h = 0.70710678f;
+  const Case cases[] = {
+      {"box turned a quarter about y",
+       [](GameObject& go) -> Collider& {
+         auto& b = go.AddComponent<BoxCollider>();
+         b.size = {1, 2, 3};
+         b.center = {0, 1, 0};
+         return b;
+       },
+       {2, 1, 1},
+       AngleAxis(90, Vector3Up),
+       {{10, 1, 0}, {1.5f, 1, 1}}},
+      {"unit box turned 45 degrees about z",
+       [](GameObject& go) -> Collider& { return go.AddComponent<BoxCollider>(); },
+       {1, 1, 1},
+       AngleAxis(45, Vector3Forward),
+       {{10, 0, 0}, {h, h, 0.5f}}},
+      {"sphere takes the largest scale",
+       [](GameObject& go) -> Collider& { return go.AddComponent<SphereCollider>(); },
+       {1, -3, 2},
+       QuaternionIdentity(),
+       {{10, 0, 0}, {1.5f, 1.5f, 1.5f}}},
+      {"capsule along x",
+       [](GameObject& go) -> Collider& {
+         auto& c = go.AddComponent<CapsuleCollider>();
+         c.direction = 0;
+         c.height = 3;
+         return c;
+       },
+       {2, 1, 1},
+       QuaternionIdentity(),
+       {{10, 0, 0}, {3, 0.5f, 0.5f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& go = Object(c.name, {10, 0, 0});
+    go.transform().SetLocalScale(c.scale);
+    go.transform().SetRotation(c.rotation);
+    const Bounds b = c.add(go).Bounds();
+    EXPECT_NEAR(Distance(b.center, c.expected.center), 0, 1e-5f);
+    EXPECT_NEAR(Distance(b.extents, c.expected.extents), 0, 1e-5f);
+    EXPECT_TRUE(b.Contains(b.Max()));
+    EXPECT_FALSE(b.Contains(b.Max() + Vector3(0, 1e-3f, 0)));
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -51,9 +51,9 @@ class LookAtCamera : public engine::Component {
 // gives no facing turn, only `postRotation`.
 class LookAtTargetObject : public engine::Component {
  public:
-  engine::ObjectRef target;                // the object to face; set per scene
-  engine::Vector3 worldUp{0, 1, 0};        // as LookAtCamera::worldUp
-  engine::Vector3 postRotation{0, 0, 0};   // Euler degrees, applied after facing about own axes
+  engine::ObjectRef target;               // the object to face; set per scene
+  engine::Vector3 worldUp{0, 1, 0};       // as LookAtCamera::worldUp
+  engine::Vector3 postRotation{0, 0, 0};  // Euler degrees, applied after facing about own axes
 
   void LateUpdate() override;
 };

@@ -16,7 +16,7 @@ void RaceManager::SetFrontRunner() {
   engine::Object* front = nullptr;
   if (finishedRunnersList->Count() > 0) {
     // The winner keeps the crown: runners still racing may pass its z.
-    
+    front = finishedRunnersList->Get(0);
   } else {
     float frontZ = 0;
     for (int i = 0; i < runnersList->Count(); ++i) {

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LookCase{"Ahead", {0, 0, 10}, kUp, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
                       LookCase{"ToTheRight", {5, 0, 0}, kUp, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
                       // Camera up and behind, 3-4-5: the object tilts back and its up leans forward.
-                      LookCase{"AboveAndBehind", {0, 3, -4}, kUp, {0, 0, 0}, {0, 0.6f, -0.8f}, {0, 0.8f, 0.6f}},
+                      LookCase{
+                          "AboveAndBehind", {0, 3, -4}, kUp, {0, 0, 0}, {0, 0.6f, -0.8f}, {0, 0.8f, 0.6f}},
                       LookCase{"SidewaysUp", {0, 0, 10}, {1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
                       LookCase{"ZeroUpActsAsWorldUp", {5, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
                       LookCase{"HalfTurnShowsTheBack", {0, 0, 10}, kUp, {0, 180, 0}, {0, 0, -1}, {0, 1, 0}},
@@ -71,8 +72,9 @@ TEST_F(CameraHelpersTest, ZeroWorldUpIsResetInTheField) {
 TEST_F(CameraHelpersTest, HalfTurnPointsTheForwardAxisAwayFromTheCamera) {
   const Vector3 cameraAt{3, 1, -6};
   MainCamera(cameraAt);
-  LookAtCamera& look = Spawn<LookAtCamera>({1, 1, 2}, engine::QuaternionIdentity(),
-                                           [](LookAtCamera& l) { l.additionalRotation = {0, 180, 0}; });
+  LookAtCamera& look = Spawn<LookAtCamera>({1, 1, 2}, engine::QuaternionIdentity(), [](LookAtCamera& l) {
+    l.additionalRotation = {0, 180, 0};
+  });
   Frames(1);
   const Vector3 towardsCamera = engine::Normalized(cameraAt - look.transform().Position());
   EXPECT_NEAR(glm::dot(look.transform().Forward(), towardsCamera), -1, 1e-4f);
@@ -117,8 +119,9 @@ TEST_F(CameraHelpersTest, LookAtCameraFacesWhereTheCameraWasMovedInThisFrame) {
 
 TEST_F(CameraHelpersTest, LookAtCameraAtTheCamerasPositionGetsOnlyItsFurtherTurn) {
   MainCamera({2, 0, 2});
-  LookAtCamera& look = Spawn<LookAtCamera>({2, 0, 2}, AxisTurn(30, {1, 0, 0}),
-                                           [](LookAtCamera& l) { l.additionalRotation = {0, 90, 0}; });
+  LookAtCamera& look = Spawn<LookAtCamera>({2, 0, 2}, AxisTurn(30, {1, 0, 0}), [](LookAtCamera& l) {
+    l.additionalRotation = {0, 90, 0};
+  });
   Frames(3);  // no drift from one frame to the next
   ExpectAxes(look.transform(), {1, 0, 0}, {0, 1, 0});
 }
@@ -137,10 +140,9 @@ TEST_F(CameraHelpersTest, LookAtCameraWithoutAMainCameraKeepsItsRotation) {
 TEST_F(CameraHelpersTest, LookAtTargetObjectFacesItsTargetThenTurnsByPostRotation) {
   engine::GameObject& target = scene().CreateObject("target");
   target.transform().SetPosition({0, 0, -8});
-  LookAtTargetObject& look = Spawn<LookAtTargetObject>({0, 0, 0}, engine::QuaternionIdentity(),
-                                                       [&](LookAtTargetObject& l) {
-                                                         l.target = engine::ObjectRef::Constant(&target);
-                                                       });
+  LookAtTargetObject& look = Spawn<LookAtTargetObject>(
+      {0, 0, 0}, engine::QuaternionIdentity(),
+      [&](LookAtTargetObject& l) { l.target = engine::ObjectRef::Constant(&target); });
   Frames(1);
   ExpectAxes(look.transform(), {0, 0, -1}, {0, 1, 0});
 
@@ -255,20 +257,38 @@ const float kHalf = std::sqrt(0.5f);
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutoRotatorCases,
     ::testing::Values(
-        SpinCase{"QuarterYawInOneSecond", engine::QuaternionIdentity(), {0, 90, 0}, 10, 0.1f, {1, 0, 0}, {0, 1, 0}},
-        SpinCase{"SameTurnAtAnotherFrameRate", engine::QuaternionIdentity(), {0, 90, 0}, 40, 0.025f, {1, 0, 0},
+        SpinCase{"QuarterYawInOneSecond",
+                 engine::QuaternionIdentity(),
+                 {0, 90, 0},
+                 10,
+                 0.1f,
+                 {1, 0, 0},
                  {0, 1, 0}},
-        SpinCase{"BackwardsForHalfASecond", engine::QuaternionIdentity(), {0, -90, 0}, 5, 0.1f, {-kHalf, 0, kHalf},
+        SpinCase{"SameTurnAtAnotherFrameRate",
+                 engine::QuaternionIdentity(),
+                 {0, 90, 0},
+                 40,
+                 0.025f,
+                 {1, 0, 0},
                  {0, 1, 0}},
-        SpinCase{"RollAboutForward", engine::QuaternionIdentity(), {0, 0, 90}, 10, 0.1f, {0, 0, 1}, {-1, 0, 0}},
+        SpinCase{"BackwardsForHalfASecond",
+                 engine::QuaternionIdentity(),
+                 {0, -90, 0},
+                 5,
+                 0.1f,
+                 {-kHalf, 0, kHalf},
+                 {0, 1, 0}},
+        SpinCase{
+            "RollAboutForward", engine::QuaternionIdentity(), {0, 0, 90}, 10, 0.1f, {0, 0, 1}, {-1, 0, 0}},
         // Already facing +x, its own pitch axis is world -z: the nose goes down.
         SpinCase{"PitchAboutOwnAxis", AxisTurn(90, {0, 1, 0}), {90, 0, 0}, 10, 0.1f, {0, -1, 0}, {1, 0, 0}},
         SpinCase{"NoSpeedNoTurn", AxisTurn(90, {0, 1, 0}), {0, 0, 0}, 10, 0.1f, {1, 0, 0}, {0, 1, 0}}),
     [](const ::testing::TestParamInfo<SpinCase>& p) { return std::string(p.param.name); });
 
 TEST_F(CameraHelpersTest, AutoRotatorStandsStillWhileTheTimeScaleIsZero) {
-  AutoRotator& spin = Spawn<AutoRotator>({0, 0, 0}, engine::QuaternionIdentity(),
-                                         [](AutoRotator& r) { r.Speed = {0, 90, 0}; });
+  AutoRotator& spin = Spawn<AutoRotator>({0, 0, 0}, engine::QuaternionIdentity(), [](AutoRotator& r) {
+    r.Speed = {0, 90, 0};
+  });
   engine.SetTimeScale(0);
   Frames(10);
   ExpectAxes(spin.transform(), {0, 0, 1}, {0, 1, 0});

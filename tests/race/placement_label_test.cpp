@@ -217,14 +217,12 @@ TEST_P(PlacementText, SetsTheEntryForThePlaceOrLeavesTheText) {
 
 const std::vector<std::optional<std::string>> kTable{"1st", std::nullopt, "3rd"};
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlacementText,
-                         ::testing::Values(TextCase{"First", kTable, 0, "1st"},
-                                           TextCase{"Third", kTable, 2, "3rd"},
-                                           TextCase{"EntryWithoutAValue", kTable, 1, "-"},
-                                           TextCase{"PastTheEnd", kTable, 3, "-"},
-                                           TextCase{"NotInTheList", kTable, -1, "-"},
-                                           TextCase{"EmptyTable", {}, 0, "-"}),
-                         [](const ::testing::TestParamInfo<TextCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlacementText,
+    ::testing::Values(TextCase{"First", kTable, 0, "1st"}, TextCase{"Third", kTable, 2, "3rd"},
+                      TextCase{"EntryWithoutAValue", kTable, 1, "-"}, TextCase{"PastTheEnd", kTable, 3, "-"},
+                      TextCase{"NotInTheList", kTable, -1, "-"}, TextCase{"EmptyTable", {}, 0, "-"}),
+    [](const ::testing::TestParamInfo<TextCase>& p) { return std::string(p.param.name); });
 
 TEST_F(StandingsTest, AnEntryWithoutAValueKeepsThePreviousPlacesText) {
   engine::GameObject& label = scene().Instantiate(labelTemplate);

@@ -38,11 +38,15 @@ namespace standings_test {
 inline RunnerCrownBehaviour* Crown(const engine::GameObject& runner) {
   return runner.GetComponentInChildren<RunnerCrownBehaviour>(true);
 }
-inline bool CrownShown(const engine::GameObject& runner) { return Crown(runner)->crown->activeSelf(); }
+inline bool CrownShown(const engine::GameObject& runner) {
+  return Crown(runner)->crown->activeSelf();
+}
 inline PlacementIconBehaviour* Icon(const engine::GameObject& runner) {
   return runner.GetComponent<PlacementIconBehaviour>();
 }
-inline engine::GameObject* Label(const engine::GameObject& runner) { return Icon(runner)->instantiatedNumber.Get(); }
+inline engine::GameObject* Label(const engine::GameObject& runner) {
+  return Icon(runner)->instantiatedNumber.Get();
+}
 inline std::string LabelText(const engine::GameObject& runner) {
   return Label(runner)->GetComponent<engine::Text>()->text;
 }
@@ -142,14 +146,14 @@ class StandingsTest : public ::testing::Test {
   engine::SharedObject frontRunner{"front runner"};
   engine::SharedObject canvasObject{"placement canvas"};
   std::unique_ptr<const engine::AnimatorController> animatorController;
-  engine::Template labelTemplate{"placement label", [](engine::GameObject& root) {
-                                   root.AddComponent<engine::RectTransform>();
-                                   root.transform().SetLocalScale(kTemplateLabelScale);
-                                   root.AddComponent<engine::Text>().text = "-";
-                                   root.AddComponent<UIWorldRunnerPlacement>().placementLabels = {
-                                       "1st", "2nd", "3rd", "4th", "5th"};
-                                   root.AddComponent<UIScreenFromWorldTarget>();
-                                 }};
+  engine::Template labelTemplate{
+      "placement label", [](engine::GameObject& root) {
+        root.AddComponent<engine::RectTransform>();
+        root.transform().SetLocalScale(kTemplateLabelScale);
+        root.AddComponent<engine::Text>().text = "-";
+        root.AddComponent<UIWorldRunnerPlacement>().placementLabels = {"1st", "2nd", "3rd", "4th", "5th"};
+        root.AddComponent<UIScreenFromWorldTarget>();
+      }};
 
   engine::Engine engine;
   engine::Canvas& canvas = engine::CreateCanvas(engine.GetScene(), "placement canvas");

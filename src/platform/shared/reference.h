@@ -11,12 +11,14 @@ namespace engine {
 
 template <class T>
 class Reference {
+  using Storage = SharedStorage<T>;
+
  public:
   Reference() = default;
   static Reference Constant(T value) {
     Reference r;
     r.mode_ = Mode::Constant;
-    r.constant_ = std::move(value);
+    r.constant_ = Storage::Save(value);
     return r;
   }
   static Reference Bound(SharedVariable<T>& variable) {
@@ -33,7 +35,7 @@ class Reference {
   T Value() const {
     switch (mode_) {
       case Mode::Constant:
-        return constant_;
+        return Storage::Load(constant_);
       case Mode::Variable:
         return variable_->Value();
       case Mode::Unassigned:
@@ -48,14 +50,16 @@ class Reference {
       variable_->SetValue(value);
     } else {
       mode_ = Mode::Constant;
-      constant_ = value;
+      constant_ = Storage::Save(value);
     }
   }
 
  private:
   enum class Mode { Unassigned, Constant, Variable };
   Mode mode_ = Mode::Unassigned;
-  T constant_{};
+  // Held as shared variables hold their values: a scene-object constant is a
+  // weak handle, so a destroyed target reads as nullptr rather than dangling.
+  typename Storage::Stored constant_{};
   SharedVariable<T>* variable_ = nullptr;
 };
 

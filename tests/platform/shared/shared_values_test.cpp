@@ -127,6 +127,16 @@ TEST(Reference, ConstantBoundAndUnassigned) {
   EXPECT_EQ(heard, (std::vector<int>{4, 6}));
 }
 
+TEST(Reference, SceneObjectConstantReadsNullOnceTheObjectIsGone) {
+  Engine engine;
+  GameObject& target = engine.GetScene().CreateObject("target");
+  ObjectRef ref = ObjectRef::Constant(&target);
+  EXPECT_EQ(ref.Value(), &target);
+  engine.GetScene().Destroy(target);
+  engine.Step(0.02f);
+  EXPECT_EQ(ref.Value(), nullptr);
+}
+
 TEST(SignalRef, RaisesOnlyWhenSet) {
   SignalRef unset;
   EXPECT_FALSE(unset.IsSet());

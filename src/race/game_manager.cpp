@@ -5,7 +5,9 @@
 #include "platform/input/pointer.h"
 #include "runners/player_controller.h"
 
-GameManager::GameManager() { RegisterMessage("TriggerEndGamePanel", [this] { TriggerEndGamePanel(); }); }
+GameManager::GameManager() {
+  RegisterMessage("TriggerEndGamePanel", [this] { TriggerEndGamePanel(); });
+}
 
 void GameManager::OnLevelLoaded() {
   isStartTutorialActive = false;
@@ -67,6 +69,10 @@ void GameManager::RaceEnded() {
   Invoke("TriggerEndGamePanel", 1.0f);
 }
 
-void GameManager::PauseGame() { engine().SetTimeScale(0); }
+void GameManager::PauseGame() {
+  engine().SetTimeScale(0);
+}
 
-void GameManager::UnpauseGame() { engine().SetTimeScale(1); }
+void GameManager::UnpauseGame() {
+  engine().SetTimeScale(1);
+}

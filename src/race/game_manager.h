@@ -12,23 +12,23 @@
 
 class GameManager : public engine::Component {
  public:
-  engine::SignalChannel* raceSetup = nullptr;          // one frame after the level loaded
+  engine::SignalChannel* raceSetup = nullptr;  // one frame after the level loaded
   engine::SignalChannel* raceStart = nullptr;
-  engine::SignalChannel* raceEnd = nullptr;            // the player's runner has finished
-  engine::SignalChannel* showTutorial = nullptr;       // 1 s after raceSetup
-  engine::SignalChannel* hideTutorial = nullptr;       // the start prompt's first touch
+  engine::SignalChannel* raceEnd = nullptr;       // the player's runner has finished
+  engine::SignalChannel* showTutorial = nullptr;  // 1 s after raceSetup
+  engine::SignalChannel* hideTutorial = nullptr;  // the start prompt's first touch
   engine::SignalChannel* showCountdownEvent = nullptr;
-  engine::SignalChannel* showEndGamePanel = nullptr;   // 1 s after raceEnd
-  engine::SignalRef winLevel;                          // optional
-  engine::SignalRef failLevel;                         // optional
+  engine::SignalChannel* showEndGamePanel = nullptr;  // 1 s after raceEnd
+  engine::SignalRef winLevel;                         // optional
+  engine::SignalRef failLevel;                        // optional
   engine::SignalChannel* onFirstRunnerFinished = nullptr;
   engine::SignalChannel* requestNextLevel = nullptr;
-  engine::SharedBool* isGameWin = nullptr;             // the outcome; cleared at set-up
-  engine::ObjectList* finishedRunnerList = nullptr;    // finishing order
-  engine::ObjectList* allRunnersList = nullptr;        // every runner, the player's included
+  engine::SharedBool* isGameWin = nullptr;           // the outcome; cleared at set-up
+  engine::ObjectList* finishedRunnerList = nullptr;  // finishing order
+  engine::ObjectList* allRunnersList = nullptr;      // every runner, the player's included
   bool isStartTutorialActive = false;
   bool isTutorialDone = false;
-  std::optional<engine::Vector3> initialTouchPos;      // pointer pixels, z = 0; never cleared
+  std::optional<engine::Vector3> initialTouchPos;  // pointer pixels, z = 0; never cleared
 
   GameManager();
 

@@ -8,8 +8,13 @@
 
 #include "platform/core/template.h"
 #include "platform/shared/shared.h"
+#include "runners/character_settings.h"
 
 struct GameAssets {
+  GameAssets();
+  GameAssets(const GameAssets&) = delete;
+  GameAssets& operator=(const GameAssets&) = delete;
+
   // Level progress and loading.
   engine::SharedInt currentLevel{"currentLevel"};
   engine::SharedInt levelsPlayed{"levelsPlayed"};
@@ -22,8 +27,29 @@ struct GameAssets {
   engine::IntList tutorialLevels{"tutorialLevels"};
 
   // Race flow.
+  engine::SignalChannel raceSetup{"raceSetup"};
+  engine::SignalChannel raceStart{"raceStart"};
   engine::SignalChannel raceEnd{"raceEnd"};
+  engine::SignalChannel showTutorial{"showTutorial"};
+  engine::SignalChannel hideTutorial{"hideTutorial"};
+  engine::SignalChannel showCountdown{"showCountdown"};
+  engine::SignalChannel countdownFinished{"countdownFinished"};
+  engine::SignalChannel showEndGamePanel{"showEndGamePanel"};
+  engine::SignalChannel winLevel{"winLevel"};
+  engine::SignalChannel failLevel{"failLevel"};
+  engine::SignalChannel onFirstRunnerFinished{"onFirstRunnerFinished"};
   engine::SignalChannel requestNextLevel{"requestNextLevel"};
+  engine::SharedBool isGameWin{"isGameWin"};
+
+  // Runners, finish and standings.
+  engine::ObjectList allRunners{"allRunners"};
+  engine::ObjectList finishedRunners{"finishedRunners"};
+  engine::ObjectChannel runnerFinished{"runnerFinished"};  // the finished list's added notification
+  engine::ObjectList finishSlots{"finishSlots"};
+  engine::SharedObject currentFrontRunner{"currentFrontRunner"};
+  engine::SharedObject placementCanvas{"placementCanvas"};
+  engine::SharedObject playerRunner{"playerRunner"};
+  Velmora::CharacterSettings playerSettings;
 
   // The level templates the level set refers to.
   std::vector<std::unique_ptr<engine::Template>> levelTemplates;

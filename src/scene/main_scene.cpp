@@ -1,23 +1,164 @@
 #include "scene/main_scene.h"
 
+#include <string>
+
+#include "kit/shared_object_setter.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 using Velmora::LevelLoaderAsync;
 using Velmora::LevelManagerDebugger;
 using Velmora::LevelSaveManager;
+using Velmora::Managers::EndPanelBehaviour;
 
 namespace {
 
+void BuildLevelManager(engine::GameObject& root, GameAssets& a, const MainSceneSettings& settings,
+                       MainScene& s) {
+  engine::GameObject& levels = root.CreateChild("Level Manager");
+  s.levelManager = &levels.AddComponent<LevelManagerDebugger>();
+  s.levelManager->levelSet = &a.levelSet;
+  s.levelManager->currentLevel = engine::IntRef::Bound(a.currentLevel);
+  s.levelManager->requestLevel = &a.requestLevel;
+  s.levelManager->unlockedNewLevel = &a.unlockedNewLevel;
+  s.levelManager->skippableLevelsIndex = &a.tutorialLevels;
+  s.levelManager->forceLevel = settings.forceLevel;
+  s.levelManager->forceLevelIndex = settings.forceLevelIndex;
+
+  s.saveManager = &levels.CreateChild("Level Save Manager").AddComponent<LevelSaveManager>();
+  s.saveManager->dataLoaded = &a.dataLoaded;
+  s.saveManager->currentLevel = &a.currentLevel;
+  s.saveManager->levelsPlayed = &a.levelsPlayed;
+
+  s.levelLoader = &levels.CreateChild("Level Loader").AddComponent<LevelLoaderAsync>();
+  s.levelLoader->onLevelLoaded = &a.onLevelLoaded;
+  s.levelLoader->currentLevelObject = &a.currentLevelObject;
+  s.levelLoader->waitSignalBeforeLoad = settings.waitSignalBeforeLoad;
+}
+
+void BuildRaceDirector(engine::GameObject& root, GameAssets& a, MainScene& s) {
+  engine::GameObject& race = root.CreateChild("Race");
+  GameManager& gm = race.AddComponent<GameManager>();
+  gm.raceSetup = &a.raceSetup;
+  gm.raceStart = &a.raceStart;
+  gm.raceEnd = &a.raceEnd;
+  gm.showTutorial = &a.showTutorial;
+  gm.hideTutorial = &a.hideTutorial;
+  gm.showCountdownEvent = &a.showCountdown;
+  gm.showEndGamePanel = &a.showEndGamePanel;
+  gm.winLevel = &a.winLevel;
+  gm.failLevel = &a.failLevel;
+  gm.onFirstRunnerFinished = &a.onFirstRunnerFinished;
+  gm.requestNextLevel = &a.requestNextLevel;
+  gm.isGameWin = &a.isGameWin;
+  gm.finishedRunnerList = &a.finishedRunners;
+  gm.allRunnersList = &a.allRunners;
+  s.gameManager = &gm;
+
+  RaceManager& standings = race.AddComponent<RaceManager>();
+  standings.runnersList = &a.allRunners;
+  standings.finishedRunnersList = &a.finishedRunners;
+  standings.currentFrontRunner = &a.currentFrontRunner;
+  s.raceManager = &standings;
+}
+
+void BuildCamera(engine::GameObject& root) {
+  engine::GameObject& camera = root.CreateChild("Main Camera");
+  camera.SetTag(engine::Camera::kMainCameraTag);
+  camera.transform().SetPosition({0, 7, -8});
+  camera.transform().SetEulerAngles({35, 0, 0});
+  camera.AddComponent<engine::Camera>();
+}
+
+engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size) {
+  auto& label = rect.gameObject().AddComponent<engine::Text>();
+  label.text = text;
+  label.fontSize = size;
+  return label;
+}
+
+// A full-screen panel with a message and a next-level button near the bottom.
+engine::Button& BuildEndPanel(engine::GameObject& canvas, const std::string& name, const std::string& message,
+                              engine::Handle<engine::GameObject>& panelOut) {
+  engine::RectTransform& panel = engine::CreateUiObject(canvas, name);
+  panel.SetAnchors({0, 0}, {1, 1});
+  panel.SetSizeDelta({0, 0});
+  panelOut = &panel.gameObject();
+  AddText(engine::CreateUiObject(panel.gameObject(), "Message"), message, 120);
+
+  engine::RectTransform& button = engine::CreateUiObject(panel.gameObject(), "Next Level");
+  button.SetAnchors({0.5f, 0.2f}, {0.5f, 0.2f});
+  button.SetSizeDelta({600, 200});
+  auto& image = button.gameObject().AddComponent<engine::Image>();
+  image.sprite = "button";
+  auto& next = button.gameObject().AddComponent<engine::Button>();
+  next.targetGraphic = &image;
+  AddText(engine::CreateUiObject(button.gameObject(), "Label"), "Next", 80);
+  panel.gameObject().SetActive(false);
+  return next;
+}
+
+void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
+  engine::GameObject& canvas = root.CreateChild("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+
+  engine::RectTransform& labels = engine::CreateUiObject(canvas, "Placement Labels");
+  labels.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  labels.gameObject().AddComponent<SharedObjectSetter>(&a.placementCanvas);
+
+  engine::GameObject& countdown = root.CreateChild("Countdown");
+  s.countdown = &countdown.AddComponent<UICountdownManager>();
+  s.countdown->onCountownFinish = &a.countdownFinished;
+  for (const char* number : {"3", "2", "1"}) {
+    engine::RectTransform& rect = engine::CreateUiObject(canvas, std::string("Number ") + number);
+    rect.SetSizeDelta({300, 300});
+    AddText(rect, number, 240);
+    rect.transform().SetLocalScale({0, 0, 0});
+    rect.gameObject().SetActive(false);
+    s.countdown->numberObjects.emplace_back(&rect.gameObject());
+  }
+
+  engine::GameObject& endPanel = root.CreateChild("End Panel");
+  s.endPanel = &endPanel.AddComponent<EndPanelBehaviour>();
+  s.endPanel->gameState = &a.isGameWin;
+  s.winNextButton = &BuildEndPanel(canvas, "Win Panel", "You win!", s.endPanel->winPanel);
+  s.loseNextButton = &BuildEndPanel(canvas, "Lose Panel", "You lose", s.endPanel->losePanel);
+}
+
+// The panels hide again as the next level is asked for.
+void HidePanels(engine::Handle<engine::GameObject> win, engine::Handle<engine::GameObject> lose) {
+  if (win) win->SetActive(false);
+  if (lose) lose->SetActive(false);
+}
+
+// The road of one level, one binding per line.
 void BindRoad(GameAssets& a, MainScene& s) {
   // 1. Start-up: the level manager's first request reaches the progress store.
   a.requestLevel.AddListener(s.saveManager, &LevelSaveManager::UpdatePlayerPref);
   // 2. The store announces the index to play; the loader loads it.
   a.dataLoaded.AddListener(s.levelLoader, &LevelLoaderAsync::StartLoadingLevel);
-  // 3. The loader raises onLevelLoaded; the race director will answer it.
-  // 7. Each finished race counts one level played.
+  // 3. The loaded level starts the race director's set-up.
+  a.onLevelLoaded.AddListener(s.gameManager, &GameManager::OnLevelLoaded);
+  // 4. Set-up clears the standings (each level template binds its own RoundSetup).
+  a.raceSetup.AddListener(s.raceManager, &RaceManager::Reset);
+  // 5. The start prompt's first touch asks for the countdown, which starts the race.
+  a.hideTutorial.AddListener(s.gameManager, &GameManager::ShowCountdown);
+  a.showCountdown.AddListener(s.countdown, &UICountdownManager::TriggerCountdown);
+  a.countdownFinished.AddListener(s.gameManager, &GameManager::StartRace);
+  a.raceStart.AddListener(s.raceManager, &RaceManager::OnRaceStart);
+  // 7. Each arrival reaches the race director; the player's decides the race.
+  a.runnerFinished.AddListener(s.gameManager, &GameManager::OnRunnerFinished);
   a.raceEnd.AddListener(s.saveManager, &LevelSaveManager::UpdatePlayerTotalLevel);
-  // 8. The player's next-level request advances the index and requests again.
+  a.showEndGamePanel.AddListener(s.endPanel, &EndPanelBehaviour::ShowPanel);
+  // 8. The end panel's button asks for the next level; the level manager advances.
+  s.winNextButton->onClick.Add(s.gameManager, &GameManager::LoadNextLevel);
+  s.loseNextButton->onClick.Add(s.gameManager, &GameManager::LoadNextLevel);
+  a.requestNextLevel.AddListener([w = s.endPanel->winPanel, l = s.endPanel->losePanel] { HidePanels(w, l); });
   a.requestNextLevel.AddListener(s.levelManager, &LevelManagerDebugger::NextLevelRaise);
 }
 
@@ -26,26 +167,10 @@ void BindRoad(GameAssets& a, MainScene& s) {
 MainScene BuildMainScene(engine::Engine& engine, GameAssets& assets, const MainSceneSettings& settings) {
   MainScene s;
   engine::Template main("Main", [&](engine::GameObject& root) {
-    engine::GameObject& levels = root.CreateChild("Level Manager");
-    s.levelManager = &levels.AddComponent<LevelManagerDebugger>();
-    s.levelManager->levelSet = &assets.levelSet;
-    s.levelManager->currentLevel = engine::IntRef::Bound(assets.currentLevel);
-    s.levelManager->requestLevel = &assets.requestLevel;
-    s.levelManager->unlockedNewLevel = &assets.unlockedNewLevel;
-    s.levelManager->skippableLevelsIndex = &assets.tutorialLevels;
-    s.levelManager->forceLevel = settings.forceLevel;
-    s.levelManager->forceLevelIndex = settings.forceLevelIndex;
-
-    s.saveManager = &levels.CreateChild("Level Save Manager").AddComponent<LevelSaveManager>();
-    s.saveManager->dataLoaded = &assets.dataLoaded;
-    s.saveManager->currentLevel = &assets.currentLevel;
-    s.saveManager->levelsPlayed = &assets.levelsPlayed;
-
-    s.levelLoader = &levels.CreateChild("Level Loader").AddComponent<LevelLoaderAsync>();
-    s.levelLoader->onLevelLoaded = &assets.onLevelLoaded;
-    s.levelLoader->currentLevelObject = &assets.currentLevelObject;
-    s.levelLoader->waitSignalBeforeLoad = settings.waitSignalBeforeLoad;
-
+    BuildLevelManager(root, assets, settings, s);
+    BuildRaceDirector(root, assets, s);
+    BuildCamera(root);
+    BuildInterface(root, assets, s);
     BindRoad(assets, s);
   });
   engine.GetScene().Instantiate(main);

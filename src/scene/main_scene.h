@@ -1,11 +1,17 @@
 #pragma once
-// The main scene: the objects that live for the whole run and the bindings
-// that close the road of one level.
+// The main scene: the objects that live for the whole run (level manager,
+// race director, standings, countdown, end panel, camera, canvas) and the
+// bindings that close the road of one level.
 
 #include "levels/level_loader_async.h"
 #include "levels/level_manager_debugger.h"
 #include "levels/level_save_manager.h"
 #include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "race/end_panel_behaviour.h"
+#include "race/game_manager.h"
+#include "race/race_manager.h"
+#include "race/ui_countdown_manager.h"
 #include "scene/game_assets.h"
 
 struct MainSceneSettings {
@@ -18,6 +24,12 @@ struct MainScene {
   Velmora::LevelManagerDebugger* levelManager = nullptr;
   Velmora::LevelSaveManager* saveManager = nullptr;
   Velmora::LevelLoaderAsync* levelLoader = nullptr;
+  GameManager* gameManager = nullptr;
+  RaceManager* raceManager = nullptr;
+  UICountdownManager* countdown = nullptr;
+  Velmora::Managers::EndPanelBehaviour* endPanel = nullptr;
+  engine::Button* winNextButton = nullptr;
+  engine::Button* loseNextButton = nullptr;
 };
 
 // Builds the main scene into the engine's scene and makes its bindings.

@@ -18,11 +18,18 @@ class GameManagerTest : public ::testing::Test {
 
   GameManagerTest() {
     gm = &engine.GetScene().CreateObject("game").AddComponent<GameManager>();
-    for (auto [channel, name] : std::vector<std::pair<engine::SignalChannel*, const char*>>{
-             {&raceSetup, "raceSetup"}, {&raceStart, "raceStart"}, {&raceEnd, "raceEnd"},
-             {&showTutorial, "showTutorial"}, {&hideTutorial, "hideTutorial"},
-             {&showCountdown, "showCountdown"}, {&showEndGamePanel, "showEndGamePanel"}, {&win, "win"},
-             {&fail, "fail"}, {&firstFinished, "firstFinished"}, {&requestNext, "requestNext"}}) {
+    for (auto [channel, name] :
+         std::vector<std::pair<engine::SignalChannel*, const char*>>{{&raceSetup, "raceSetup"},
+                                                                     {&raceStart, "raceStart"},
+                                                                     {&raceEnd, "raceEnd"},
+                                                                     {&showTutorial, "showTutorial"},
+                                                                     {&hideTutorial, "hideTutorial"},
+                                                                     {&showCountdown, "showCountdown"},
+                                                                     {&showEndGamePanel, "showEndGamePanel"},
+                                                                     {&win, "win"},
+                                                                     {&fail, "fail"},
+                                                                     {&firstFinished, "firstFinished"},
+                                                                     {&requestNext, "requestNext"}}) {
       channel->AddListener([this, label = std::string(name)] {
         events.push_back(label + "@" + std::to_string(engine.GetTime().frameCount));
       });
@@ -63,8 +70,8 @@ class GameManagerTest : public ::testing::Test {
   }
 
   std::vector<std::string> events;
-  engine::SignalChannel raceSetup, raceStart, raceEnd, showTutorial, hideTutorial, showCountdown, showEndGamePanel,
-      win, fail, firstFinished, requestNext;
+  engine::SignalChannel raceSetup, raceStart, raceEnd, showTutorial, hideTutorial, showCountdown,
+      showEndGamePanel, win, fail, firstFinished, requestNext;
   engine::SharedBool isGameWin;
   engine::ObjectList finished, all;
   engine::Engine engine;
@@ -86,19 +93,23 @@ class WinByPlace : public GameManagerTest, public ::testing::WithParamInterface<
 TEST_P(WinByPlace, DecidedWhenThePlayerFinishes) {
   const PlaceCase& c = GetParam();
   std::vector<engine::GameObject*> runners;
-  for (int i = 0; i < c.runners; ++i) runners.push_back(&AddRunner(i == c.playerPlace));
-  for (engine::GameObject* r : runners) Finish(*r);
+  for (int i = 0; i < c.runners; ++i)
+    runners.push_back(&AddRunner(i == c.playerPlace));
+  for (engine::GameObject* r : runners)
+    Finish(*r);
   EXPECT_EQ(isGameWin.Value(), c.wins);
   EXPECT_EQ(Has("win"), c.wins);
   EXPECT_EQ(Has("fail"), !c.wins);
   EXPECT_TRUE(Has("raceEnd"));
-  EXPECT_EQ(std::count_if(events.begin(), events.end(), [](auto& e) { return e.rfind("firstFinished", 0) == 0; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(events.begin(), events.end(), [](auto& e) { return e.rfind("firstFinished", 0) == 0; }),
+      1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, WinByPlace,
-                         ::testing::Values(PlaceCase{2, 0, true}, PlaceCase{2, 1, false}, PlaceCase{3, 1, true},
-                                           PlaceCase{3, 2, false}, PlaceCase{6, 4, true}, PlaceCase{6, 5, false}));
+                         ::testing::Values(PlaceCase{2, 0, true}, PlaceCase{2, 1, false},
+                                           PlaceCase{3, 1, true}, PlaceCase{3, 2, false},
+                                           PlaceCase{6, 4, true}, PlaceCase{6, 5, false}));
 
 TEST_F(GameManagerTest, RivalFinishingDecidesNothingButTheFirstFinisherIsAnnounced) {
   AddRunner(true);

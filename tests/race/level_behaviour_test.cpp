@@ -39,7 +39,8 @@ class LevelBehaviourTest : public ::testing::Test {
 
   static std::vector<float> Xs(engine::GameObject& parent) {
     std::vector<float> xs;
-    for (engine::Transform* c : parent.transform().Children()) xs.push_back(c->Position().x);
+    for (engine::Transform* c : parent.transform().Children())
+      xs.push_back(c->Position().x);
     return xs;
   }
 
@@ -84,8 +85,8 @@ TEST_P(RowsCase, RunnersAndSlotsInCentredRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, RowsCase,
-                         ::testing::Values(CountCase{2, 2}, CountCase{4, 4}, CountCase{5, 5}, CountCase{10, 10},
-                                           CountCase{1, 2}, CountCase{25, 10}));
+                         ::testing::Values(CountCase{2, 2}, CountCase{4, 4}, CountCase{5, 5},
+                                           CountCase{10, 10}, CountCase{1, 2}, CountCase{25, 10}));
 
 TEST_F(LevelBehaviourTest, RandomLaneHoldsExactlyOnePlayerSomewhereInTheRow) {
   std::vector<int> seen(6, 0);

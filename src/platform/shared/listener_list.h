@@ -120,7 +120,10 @@ class ListenerList {
     for (size_t i = 0; i < count; ++i) {
       Entry& e = entries_[i];
       if (e.removed) continue;
-      if (e.alive.index != 0 && !Object::Find(e.alive)) continue;
+      if (e.alive.index != 0 && !Object::Find(e.alive)) {
+        e.removed = true;  // its object is gone for good: drop the binding
+        continue;
+      }
       e.fn(args...);
     }
     --depth_;

@@ -1,0 +1,105 @@
+#include "scene/race_templates.h"
+
+#include "camera/ui_screen_from_world_target.h"
+#include "kit/lifecycle_callbacks.h"
+#include "kit/object_list_adapter.h"
+#include "kit/shared_object_setter.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "race/finish_line.h"
+#include "race/placement_icon_behaviour.h"
+#include "race/runner_crown_behaviour.h"
+#include "race/ui_world_runner_placement.h"
+#include "runners/base_character_controller.h"
+#include "runners/player_controller.h"
+#include "runners/runner_behaviour.h"
+#include "scene/layers.h"
+
+namespace {
+
+// Joins `list` while the object lives: added when created, removed when destroyed.
+void JoinWhileAlive(engine::GameObject& root, engine::ObjectList& list) {
+  auto& adapter = root.AddComponent<ObjectListAdapter>(&list);
+  auto& lifecycle = root.AddComponent<LifecycleCallbacks>();
+  lifecycle.CreatedCallback.Add([&adapter, &root] { adapter.Add(&root); });
+  lifecycle.DestroyedCallback.Add([&adapter, &root] { adapter.Remove(&root); });
+}
+
+template <class Behaviour>
+Behaviour& BuildRunner(engine::GameObject& root, GameAssets& a, Velmora::CharacterSettings& settings,
+                       const engine::Template& label) {
+  root.SetLayer(layers::kRunner);
+  auto& body = root.AddComponent<engine::Rigidbody>();
+  body.mass = 1;
+  body.constraints = engine::RigidbodyConstraints::FreezeRotation;
+  auto& capsule = root.AddComponent<engine::CapsuleCollider>();
+  capsule.radius = 0.35f;
+  capsule.height = 2;
+
+  auto& controller = root.AddComponent<Velmora::BaseCharacterController>();
+  controller.settings = &settings;
+  controller.groundCheckDistance = 1.1f;  // from the centre to just below the feet
+  auto& runner = root.AddComponent<Behaviour>();
+  runner.baseCharacterController = &controller;
+
+  auto& ending = root.AddComponent<RunnerEndingBehaviour>();
+  ending.finishLineSlotsList = &a.finishSlots;
+  ending.finishedRunnersList = &a.finishedRunners;
+  ending.allRunnersList = &a.allRunners;
+  // The glide moves the runner by its transform: physics lets go of it first.
+  ending.onReachedEnding.Add([&body] { body.SetKinematic(true); });
+
+  engine::GameObject& crown = root.CreateChild("Crown");
+  crown.transform().SetLocalPosition({0, 1.3f, 0});
+  crown.SetActive(false);
+  auto& crownBehaviour = root.AddComponent<RunnerCrownBehaviour>();
+  crownBehaviour.crown = &crown;
+  a.currentFrontRunner.AddListener(&crownBehaviour, &RunnerCrownBehaviour::SetCrownState);
+
+  auto& placement = root.AddComponent<PlacementIconBehaviour>();
+  placement.uiNumberTemplate = &label;
+  placement.placementCanvasObject = &a.placementCanvas;
+  placement.finishRunnerList = &a.finishedRunners;
+  ending.onFinishedMove.Add(
+      &placement, static_cast<void (PlacementIconBehaviour::*)(int)>(&PlacementIconBehaviour::Show));
+
+  JoinWhileAlive(root, a.allRunners);
+  return runner;
+}
+
+}  // namespace
+
+RaceTemplates::RaceTemplates(GameAssets& a) {
+  placementLabel = std::make_unique<engine::Template>("Placement Label", [](engine::GameObject& root) {
+    auto& rect = root.AddComponent<engine::RectTransform>();
+    rect.SetSizeDelta({160, 80});
+    auto& text = root.AddComponent<engine::Text>();
+    text.fontSize = 48;
+    auto& labels = root.AddComponent<UIWorldRunnerPlacement>();
+    labels.placementText = &text;
+    labels.placementLabels = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
+    root.AddComponent<UIScreenFromWorldTarget>().worldOffset = {0, 1.6f, 0};
+  });
+
+  playerRunner = std::make_unique<engine::Template>("Player", [this, &a](engine::GameObject& root) {
+    RunnerBehaviour& runner = BuildRunner<RunnerBehaviour>(root, a, a.playerSettings, *placementLabel);
+    auto& player = root.AddComponent<PlayerController>();
+    player.runner = &runner;
+    root.AddComponent<SharedObjectSetter>(&a.playerRunner);
+    // 5. The race start lets the player run.
+    a.raceStart.AddListener(&player, &PlayerController::AllowMove);
+  });
+
+  // Rivals stay put until they have a navigation agent to move them.
+  rivalRunner = std::make_unique<engine::Template>("Rival", [this, &a](engine::GameObject& root) {
+    BuildRunner<EnemyRunnerBehaviour>(root, a, a.playerSettings, *placementLabel);
+  });
+
+  finishSlot = std::make_unique<engine::Template>("Finish Slot", [&a](engine::GameObject& root) {
+    root.AddComponent<FinishLineSlot>();
+    JoinWhileAlive(root, a.finishSlots);
+  });
+}

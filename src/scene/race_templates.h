@@ -1,0 +1,18 @@
+#pragma once
+// The templates a race spawns: the player's runner, a rival runner, a finish
+// slot and the placement label shown over a finished runner. They bind
+// themselves to the game's assets as they are built, one binding per line.
+
+#include <memory>
+
+#include "platform/core/template.h"
+#include "scene/game_assets.h"
+
+struct RaceTemplates {
+  explicit RaceTemplates(GameAssets& assets);
+
+  std::unique_ptr<engine::Template> placementLabel;
+  std::unique_ptr<engine::Template> playerRunner;
+  std::unique_ptr<engine::Template> rivalRunner;
+  std::unique_ptr<engine::Template> finishSlot;
+};

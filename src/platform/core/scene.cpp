@@ -28,7 +28,6 @@ bool InsideDestroyedObject(const Transform* t) {
 }  // namespace
 
 Scene::~Scene() {
-  tearingDown_ = true;
   // OnDisable and OnDestroy may create objects (debris, effects) that wake at once; they are torn
   // down in a further round so their OnDisable/OnDestroy run too. A scene that keeps spawning
   // while it closes is cut off after a few rounds.

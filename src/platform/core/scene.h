@@ -98,7 +98,6 @@ class Scene {
   std::vector<Handle<Object>> destroyQueue_;
   std::vector<Handle<GameObject>> built_;
   int buildDepth_ = 0;
-  bool tearingDown_ = false;
 };
 
 }  // namespace engine

@@ -18,12 +18,13 @@ bool ParseNumber(const std::string& text, T min, T& out) {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: sprung [--headless] [--levels N] [--seed S] [--prefs PATH] [--help]\n"
-         "  --headless    play without a window (the only mode for now)\n"
-         "  --levels N    play N levels, then stop (default 7)\n"
-         "  --seed S      seed of the random source (default 0)\n"
-         "  --prefs PATH  keep progress in PATH instead of the user's data directory\n"
-         "  --help        show this text\n";
+  return "usage: sprung [--headless] [--levels N] [--seed S] [--prefs PATH] [--level-set PATH] [--help]\n"
+         "  --headless        play without a window (the only mode for now)\n"
+         "  --levels N        play N levels, then stop (default 7)\n"
+         "  --seed S          seed of the random source (default 0)\n"
+         "  --prefs PATH      keep progress in PATH instead of the user's data directory\n"
+         "  --level-set PATH  play the levels listed in PATH instead of the shipped ones\n"
+         "  --help            show this text\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -49,6 +50,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--prefs") {
       if (!value(v) || v.empty()) return {{}, "--prefs takes a file path"};
       cl.prefsPath = v;
+    } else if (arg == "--level-set") {
+      if (!value(v) || v.empty()) return {{}, "--level-set takes a file path"};
+      cl.levelSetPath = v;
     } else {
       return {{}, "unknown option '" + arg + "'"};
     }

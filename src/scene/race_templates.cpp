@@ -15,8 +15,10 @@
 #include "race/ui_world_runner_placement.h"
 #include "runners/base_character_controller.h"
 #include "runners/player_controller.h"
+#include "runners/runner_animation_controller.h"
 #include "runners/runner_behaviour.h"
 #include "scene/layers.h"
+#include "scene/runner_body.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ Behaviour& BuildRunner(engine::GameObject& root, GameAssets& a, Velmora::Charact
   controller.groundCheckDistance = 1.1f;  // from the centre to just below the feet
   auto& runner = root.AddComponent<Behaviour>();
   runner.baseCharacterController = &controller;
+
+  BuildRunnerBody(root);
 
   auto& ending = root.AddComponent<RunnerEndingBehaviour>();
   ending.finishLineSlotsList = &a.finishSlots;
@@ -88,12 +92,16 @@ RaceTemplates::RaceTemplates(GameAssets& a) {
     RunnerBehaviour& runner = BuildRunner<RunnerBehaviour>(root, a, a.playerSettings, *placementLabel);
     auto& player = root.AddComponent<PlayerController>();
     player.runner = &runner;
+    auto& animation = root.AddComponent<RunnerAnimationController>();
+    animation.characterSettings = &a.playerSettings;
     root.AddComponent<SharedObjectSetter>(&a.playerRunner);
-    // 5. The race start lets the player run.
+    // 5. The race start lets the player run, in its run cycle.
     a.raceStart.AddListener(&player, &PlayerController::AllowMove);
+    a.raceStart.AddListener(&animation, &RunnerAnimationController::SetInRunCycle);
   });
 
-  // Rivals stay put until they have a navigation agent to move them.
+  // Rivals stay put, idle, until they have a navigation agent to move them
+  // (their animation controller reads that agent's velocity).
   rivalRunner = std::make_unique<engine::Template>("Rival", [this, &a](engine::GameObject& root) {
     BuildRunner<EnemyRunnerBehaviour>(root, a, a.playerSettings, *placementLabel);
   });

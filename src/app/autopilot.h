@@ -1,0 +1,31 @@
+#pragma once
+// Plays the game headless through the same input a person uses: it presses
+// and releases the pointer to dismiss the start prompt, holds the stick
+// forward while the race runs, and taps the end panel's next-level button at
+// its place on the screen.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/input/game_controller.h"
+#include "platform/ui/button.h"
+
+class Autopilot : public engine::Component {
+ public:
+  engine::VirtualStick* stick = nullptr;                 // the stick device it holds
+  std::vector<engine::Handle<engine::Button>> nextLevelButtons;
+
+  // Bound to the start prompt appearing: a tap in the middle of the screen.
+  void OnPromptShown() { StartRoutine(TapAt(ScreenCentre())); }
+  void OnRaceStart() { stick->SetStick({0, 1}); }
+  void OnRaceEnd() { stick->SetStick({0, 0}); }
+
+  void Update() override;
+
+ private:
+  engine::Vector2 ScreenCentre() const;
+  engine::Routine TapAt(engine::Vector2 position);
+
+  bool tapping_ = false;
+};

@@ -1,0 +1,55 @@
+#include "app/race_reporter.h"
+
+#include <iomanip>
+#include <sstream>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "runners/player_controller.h"
+
+void RaceReporter::Line(const std::string& text) {
+  std::ostringstream at;
+  at << std::fixed << std::setprecision(2) << time().time;
+  *out << "[" << at.str() << "s] level " << levelNumber_ << ": " << text << "\n";
+}
+
+std::string RaceReporter::RunnerName(engine::Object* runner) const {
+  auto* go = dynamic_cast<engine::GameObject*>(runner);
+  if (go && go->GetComponent<PlayerController>()) return "player";
+  return "rival " + std::to_string(assets->allRunners.IndexOf(runner));
+}
+
+void RaceReporter::OnLevelLoaded() {
+  ++levelNumber_;
+  auto* level = assets->currentLevelObject.Value();
+  Line("loaded '" + (level ? level->Name() : std::string("?")) + "' (index " +
+       std::to_string(assets->currentLevel.Value()) + ")");
+}
+
+void RaceReporter::OnRaceStart() { Line("start, " + std::to_string(assets->allRunners.Count()) + " runners"); }
+
+void RaceReporter::OnRunnerFinished(engine::Object* runner) {
+  const int place = assets->finishedRunners.IndexOf(runner) + 1;
+  if (RunnerName(runner) == "player") playerPlaces_.push_back(place);
+  Line("finish " + std::to_string(place) + ": " + RunnerName(runner));
+}
+
+void RaceReporter::OnWin() {
+  ++wins_;
+  Line("win");
+}
+
+void RaceReporter::OnFail() { Line("lose"); }
+
+void RaceReporter::OnEndPanel() {
+  ++levelsEnded_;
+  Line("end panel");
+}
+
+void RaceReporter::PrintSummary() {
+  std::ostringstream places;
+  for (size_t i = 0; i < playerPlaces_.size(); ++i) places << (i ? " " : "") << playerPlaces_[i];
+  const int played = static_cast<int>(playerPlaces_.size());
+  *out << "summary: " << played << " levels played, " << wins_ << " won, " << (played - wins_)
+       << " lost; player places: " << places.str() << "\n";
+}

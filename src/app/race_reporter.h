@@ -1,0 +1,41 @@
+#pragma once
+// Prints one line per phase of each level as the race goes, and a summary at
+// the end. Race lines go to the output stream; logs go elsewhere.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "scene/game_assets.h"
+
+class RaceReporter : public engine::Component {
+ public:
+  GameAssets* assets = nullptr;
+  std::ostream* out = nullptr;
+
+  void OnLevelLoaded();
+  void OnRaceSetup() { Line("set-up"); }
+  void OnPromptShown() { Line("prompt shown"); }
+  void OnPromptHidden() { Line("prompt hidden"); }
+  void OnCountdown() { Line("countdown"); }
+  void OnRaceStart();
+  void OnRunnerFinished(engine::Object* runner);
+  void OnWin();
+  void OnFail();
+  void OnEndPanel();
+  void OnNextLevel() { Line("next level"); }
+
+  int LevelsEnded() const { return levelsEnded_; }
+  std::vector<int> PlayerPlaces() const { return playerPlaces_; }
+  void PrintSummary();
+
+ private:
+  void Line(const std::string& text);
+  std::string RunnerName(engine::Object* runner) const;
+
+  int levelNumber_ = 0;
+  int levelsEnded_ = 0;
+  int wins_ = 0;
+  std::vector<int> playerPlaces_;
+};

@@ -9,7 +9,8 @@ struct CommandLine {
   bool headless = true;
   int levels = 7;  // levels to play before the run ends
   uint64_t seed = 0;
-  std::string prefsPath;  // empty: the user's data directory
+  std::string prefsPath;     // empty: the user's data directory
+  std::string levelSetPath;  // empty: the shipped level set
   bool help = false;
 };
 

@@ -4,7 +4,9 @@
 #include "platform/input/pointer.h"
 #include "platform/ui/rect_transform.h"
 
-engine::Vector2 Autopilot::ScreenCentre() const { return engine::Pointer::Of(engine()).ScreenSize() * 0.5f; }
+engine::Vector2 Autopilot::ScreenCentre() const {
+  return engine::Pointer::Of(engine()).ScreenSize() * 0.5f;
+}
 
 // A press in one frame and the release in the next, as a finger's tap lands.
 engine::Routine Autopilot::TapAt(engine::Vector2 position) {

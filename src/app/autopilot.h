@@ -13,7 +13,7 @@
 
 class Autopilot : public engine::Component {
  public:
-  engine::VirtualStick* stick = nullptr;                 // the stick device it holds
+  engine::VirtualStick* stick = nullptr;  // the stick device it holds
   std::vector<engine::Handle<engine::Button>> nextLevelButtons;
 
   // Bound to the start prompt appearing: a tap in the middle of the screen.

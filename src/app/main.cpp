@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/level_loop.h"
+#include "app/game_run.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
-  return RunLevelLoop(*parsed.options, std::cout);
+  return RunGame(*parsed.options, std::cout);
 }

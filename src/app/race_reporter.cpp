@@ -26,12 +26,18 @@ void RaceReporter::OnLevelLoaded() {
        std::to_string(assets->currentLevel.Value()) + ")");
 }
 
-void RaceReporter::OnRaceStart() { Line("start, " + std::to_string(assets->allRunners.Count()) + " runners"); }
+void RaceReporter::OnRaceStart() {
+  Line("start, " + std::to_string(assets->allRunners.Count()) + " runners");
+}
 
 void RaceReporter::OnRunnerFinished(engine::Object* runner) {
   const int place = assets->finishedRunners.IndexOf(runner) + 1;
   if (RunnerName(runner) == "player") playerPlaces_.push_back(place);
-  Line("finish " + std::to_string(place) + ": " + RunnerName(runner));
+  std::ostringstream where;
+  if (auto* go = dynamic_cast<engine::GameObject*>(runner)) {
+    where << std::fixed << std::setprecision(2) << " at z " << go->transform().Position().z;
+  }
+  Line("finish " + std::to_string(place) + ": " + RunnerName(runner) + where.str());
 }
 
 void RaceReporter::OnWin() {
@@ -39,7 +45,9 @@ void RaceReporter::OnWin() {
   Line("win");
 }
 
-void RaceReporter::OnFail() { Line("lose"); }
+void RaceReporter::OnFail() {
+  Line("lose");
+}
 
 void RaceReporter::OnEndPanel() {
   ++levelsEnded_;
@@ -48,7 +56,8 @@ void RaceReporter::OnEndPanel() {
 
 void RaceReporter::PrintSummary() {
   std::ostringstream places;
-  for (size_t i = 0; i < playerPlaces_.size(); ++i) places << (i ? " " : "") << playerPlaces_[i];
+  for (size_t i = 0; i < playerPlaces_.size(); ++i)
+    places << (i ? " " : "") << playerPlaces_[i];
   const int played = static_cast<int>(playerPlaces_.size());
   *out << "summary: " << played << " levels played, " << wins_ << " won, " << (played - wins_)
        << " lost; player places: " << places.str() << "\n";

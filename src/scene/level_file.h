@@ -48,17 +48,17 @@ struct Result {
 // The fixed pieces of the track. Names in PascalCase are the platform
 // builder's own settings, with its defaults.
 struct LevelTrack {
-  float FloorLength = 1;               // central platform and side walls, along z; 0 or more
-  float EndingPlatformOffset = 1;      // gap from the floor's end to the ending platform; 0 or more
-  float floorWidth = 0;                // central platform's width along x; more than 0
-  float sideWallHeight = 0;            // 0 or more; 0 means no walls
-  float startingPlatformLength = 0;    // along z, behind the origin; more than 0
-  float startingPlatformWidth = 0;     // more than 0; must hold the row of runners
-  float endingPlatformLength = 0;      // along z; more than 0
-  float endingPlatformWidth = 0;       // more than 0; must hold the row of finish slots
-  float HorizontalScale = 40;          // width of the scenery particles' area; optional
-  float VerticalAdd = 20;              // length added to that area beyond the ending platform; optional
-  float EmissionAreaRate = 1;          // scenery particles per unit of area; optional
+  float FloorLength = 1;             // central platform and side walls, along z; 0 or more
+  float EndingPlatformOffset = 1;    // gap from the floor's end to the ending platform; 0 or more
+  float floorWidth = 0;              // central platform's width along x; more than 0
+  float sideWallHeight = 0;          // 0 or more; 0 means no walls
+  float startingPlatformLength = 0;  // along z, behind the origin; more than 0
+  float startingPlatformWidth = 0;   // more than 0; must hold the row of runners
+  float endingPlatformLength = 0;    // along z; more than 0
+  float endingPlatformWidth = 0;     // more than 0; must hold the row of finish slots
+  float HorizontalScale = 40;        // width of the scenery particles' area; optional
+  float VerticalAdd = 20;            // length added to that area beyond the ending platform; optional
+  float EmissionAreaRate = 1;        // scenery particles per unit of area; optional
 };
 
 // The finish line's trigger box, centred on x = 0 and standing on y = 0.
@@ -114,8 +114,10 @@ struct LevelDescription {
   std::optional<LevelRivals> rivals;
 };
 
-// Reads and checks one level file. Stops at the first problem, in the order
-// of the fields above. The error names `path` exactly as given. Never throws.
+// Reads and checks one level file. Stops at the first problem: for each
+// object its unknown and missing fields first, then its values in the order
+// of the fields above, each placement checked against the track once both
+// are read. The error names `path` exactly as given. Never throws.
 Result<LevelDescription> LoadLevelFile(const std::filesystem::path& path);
 
 // The ordered level set: entry i is level index i.

@@ -14,9 +14,8 @@ TEST(CommandLine, Defaults) {
 }
 
 TEST(CommandLine, AcceptsEveryOption) {
-  const CommandLineResult r =
-      ParseCommandLine({"--headless", "--levels", "12", "--seed", "99", "--prefs", "/tmp/p.json", "--level-set",
-                        "my/set.json", "--help"});
+  const CommandLineResult r = ParseCommandLine({"--headless", "--levels", "12", "--seed", "99", "--prefs",
+                                                "/tmp/p.json", "--level-set", "my/set.json", "--help"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_EQ(r.options->levels, 12);
   EXPECT_EQ(r.options->seed, 99u);

@@ -1,0 +1,86 @@
+#include "scene/level_template.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "race/finish_line.h"
+#include "race/level_behaviour.h"
+#include "scene/layers.h"
+
+namespace {
+
+constexpr float kRunnerHalfHeight = 1.0f;
+constexpr float kFloorThickness = 1.0f;
+constexpr float kWallThickness = 0.5f;
+
+// A static box whose centre is at `centre`.
+engine::GameObject& Box(engine::GameObject& parent, const char* name, int layer, engine::Vector3 centre,
+                        engine::Vector3 size) {
+  engine::GameObject& box = parent.CreateChild(name);
+  box.SetLayer(layer);
+  box.transform().SetLocalPosition(centre);
+  box.AddComponent<engine::BoxCollider>().size = size;
+  return box;
+}
+
+// A floor piece along z from `fromZ`, `length` long, with its top at y = 0.
+void Floor(engine::GameObject& parent, const char* name, float fromZ, float length, float width) {
+  Box(parent, name, layers::kGround, {0, -kFloorThickness / 2, fromZ + length / 2},
+      {width, kFloorThickness, length});
+}
+
+void BuildPlatforms(engine::GameObject& root, const LevelTrack& t) {
+  engine::GameObject& platforms = root.CreateChild("Platforms");
+  const float endingZ = t.FloorLength + t.EndingPlatformOffset;
+  Floor(platforms, "StartingPlatform", -t.startingPlatformLength, t.startingPlatformLength,
+        t.startingPlatformWidth);
+  Floor(platforms, "CentralPlatform", 0, t.FloorLength, t.floorWidth);
+  Floor(platforms, "EndingPlatform", endingZ, t.endingPlatformLength, t.endingPlatformWidth);
+  if (t.sideWallHeight <= 0) return;
+
+  // The walls run the whole track and close both ends, so no runner can leave it.
+  engine::GameObject& walls = platforms.CreateChild("SideWalls");
+  const float back = -t.startingPlatformLength;
+  const float front = endingZ + t.endingPlatformLength;
+  const float width = std::max({t.floorWidth, t.startingPlatformWidth, t.endingPlatformWidth});
+  const float h = t.sideWallHeight;
+  const float x = width / 2 + kWallThickness / 2;
+  const engine::Vector3 side(kWallThickness, h, front - back);
+  Box(walls, "Left", layers::kWall, {-x, h / 2, (back + front) / 2}, side);
+  Box(walls, "Right", layers::kWall, {x, h / 2, (back + front) / 2}, side);
+  const engine::Vector3 end(width + 2 * kWallThickness, h, kWallThickness);
+  Box(walls, "Back", layers::kWall, {0, h / 2, back - kWallThickness / 2}, end);
+  Box(walls, "Front", layers::kWall, {0, h / 2, front + kWallThickness / 2}, end);
+}
+
+}  // namespace
+
+std::unique_ptr<engine::Template> MakeLevelTemplate(const LevelDescription& level, GameAssets& a,
+                                                    const RaceTemplates& t) {
+  return std::make_unique<engine::Template>(level.name, [level, &a, &t](engine::GameObject& root) {
+    BuildPlatforms(root, level.track);
+
+    engine::GameObject& finish =
+        Box(root, "Finish Line", layers::kFinish, {0, level.finishLine.size.y / 2, level.finishLine.z},
+            level.finishLine.size);
+    finish.AddComponent<FinishLine>().finishedRunners = &a.finishedRunners;
+
+    auto& setup = root.AddComponent<LevelBehaviour>();
+    setup.runnerCount = engine::IntRef::Constant(level.runnerCount);
+    setup.centerPlayerOnStartLane = engine::BoolRef::Constant(level.centerPlayerOnStartLane);
+    setup.playerRunnerTemplate = t.playerRunner.get();
+    setup.enemyRunnerTemplate = t.rivalRunner.get();
+    setup.endingSlotTemplate = t.finishSlot.get();
+    engine::GameObject& mid = root.CreateChild("Mid Spawn");
+    mid.transform().SetLocalPosition(level.midSpawnPos + engine::Vector3(0, kRunnerHalfHeight, 0));
+    setup.midSpawnPos = &mid;
+    engine::GameObject& ending = root.CreateChild("Ending Spawn");
+    ending.transform().SetLocalPosition(level.endingSpawnPos + engine::Vector3(0, kRunnerHalfHeight, 0));
+    setup.endingSpawnPos = &ending;
+    setup.runnerGroup = &root.CreateChild("Runners");
+
+    // 4. Race set-up spawns this level's runners and finish slots.
+    a.raceSetup.AddListener(&setup, &LevelBehaviour::RoundSetup);
+  });
+}

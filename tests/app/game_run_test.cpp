@@ -1,0 +1,133 @@
+#include "app/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "scene/level_file.h"
+
+namespace {
+
+// Plays the shipped levels headless, as the README's first command does.
+class GameRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::temp_directory_path() /
+        ("sprung-game-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Play(int levels, uint64_t seed, const std::string& prefsName = "prefs.json") {
+    CommandLine options;
+    options.levels = levels;
+    options.seed = seed;
+    options.prefsPath = (dir_ / prefsName).string();
+    std::ostringstream out;
+    EXPECT_EQ(RunGame(options, out), 0);
+    return out.str();
+  }
+
+  nlohmann::json Prefs(const std::string& name = "prefs.json") {
+    std::ifstream in(dir_ / name);
+    return nlohmann::json::parse(in);
+  }
+
+  std::filesystem::path dir_;
+};
+
+// "[12.34s] level 2: finish 1: player at z 46.60" -> {level, text}
+std::vector<std::pair<int, std::string>> Phases(const std::string& out) {
+  std::vector<std::pair<int, std::string>> phases;
+  const std::regex line(R"(^\[[0-9.]+s\] level ([0-9]+): (.*)$)");
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (std::regex_match(l, m, line)) phases.emplace_back(std::stoi(m[1]), m[2]);
+  }
+  return phases;
+}
+
+std::string Kind(const std::string& phase) {
+  for (const char* k : {"loaded", "set-up", "prompt shown", "prompt hidden", "countdown", "start", "finish",
+                        "win", "lose", "end panel", "next level"}) {
+    if (phase.rfind(k, 0) == 0) return k;
+  }
+  return phase;
+}
+
+TEST_F(GameRun, ThreeLevelsFromFreshPrefsPlayEveryPhaseInOrder) {
+  const std::string out = Play(3, 1);
+  const auto phases = Phases(out);
+
+  std::map<int, std::vector<std::string>> perLevel;
+  for (const auto& [level, text] : phases)
+    perLevel[level].push_back(text);
+  ASSERT_EQ(perLevel.size(), 3u) << out;
+
+  const std::vector<std::string> before = {"loaded",        "set-up",    "prompt shown",
+                                           "prompt hidden", "countdown", "start"};
+  const std::filesystem::path assets =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "levels";
+  const Result<LevelSet> set = LoadLevelSet(assets / "level_set.json");
+  ASSERT_TRUE(set.ok()) << set.error;
+
+  for (auto& [level, texts] : perLevel) {
+    std::vector<std::string> kinds;
+    for (const auto& t : texts)
+      kinds.push_back(Kind(t));
+    ASSERT_GE(kinds.size(), before.size() + 3) << out;
+    EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.begin() + 6), before) << out;
+    EXPECT_EQ(kinds.back(), level < 3 ? "next level" : "end panel") << out;
+
+    // Finishes count up from 1, each runner stands at the finish line when it
+    // is recorded, and the outcome follows the player's finish.
+    const Result<LevelDescription> file = LoadLevelFile(set.value->levels.at(static_cast<size_t>(level - 1)));
+    ASSERT_TRUE(file.ok()) << file.error;
+    const float lineZ = file.value->finishLine.z;
+    int expectedPlace = 1;
+    bool decided = false;
+    for (const auto& t : texts) {
+      std::smatch m;
+      static const std::regex finish(R"(^finish ([0-9]+): (player|rival [0-9]+) at z (-?[0-9.]+)$)");
+      if (std::regex_match(t, m, finish)) {
+        EXPECT_EQ(std::stoi(m[1]), expectedPlace++);
+        EXPECT_NEAR(std::stof(m[3]), lineZ, 1.5f) << t;
+      }
+      if (t == "win" || t == "lose") decided = true;
+    }
+    EXPECT_GE(expectedPlace, 2) << "nobody finished level " << level;
+    EXPECT_TRUE(decided);
+  }
+
+  // Levels 0, 1 and 2 were played: the store keeps the last index and the count.
+  const nlohmann::json prefs = Prefs();
+  EXPECT_EQ(prefs.at("LevelIndex"), 2);
+  EXPECT_EQ(prefs.at("LevelIndexPlayed"), 3);
+  EXPECT_NE(out.find("summary: 3 levels played"), std::string::npos) << out;
+}
+
+TEST_F(GameRun, SameSeedGivesTheSameRun) {
+  EXPECT_EQ(Play(2, 42, "a.json"), Play(2, 42, "b.json"));
+}
+
+TEST_F(GameRun, RefusedLevelSetExitsWithStatusTwoBeforeAnyRace) {
+  std::ofstream(dir_ / "set.json") << R"({"levels": ["../outside.json"], "tutorialLevels": []})";
+  CommandLine options;
+  options.levelSetPath = (dir_ / "set.json").string();
+  options.prefsPath = (dir_ / "prefs.json").string();
+  std::ostringstream out;
+  EXPECT_EQ(RunGame(options, out), 2);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.json"));
+}
+
+}  // namespace

@@ -22,7 +22,8 @@ class Waiter : public engine::Component {
  public:
   void Start() override { StartRoutine(Loop()); }
   engine::Routine Loop() {
-    for (;;) co_await engine::NextFrame();
+    for (;;)
+      co_await engine::NextFrame();
   }
 };
 
@@ -39,7 +40,8 @@ void BM_Frame(benchmark::State& state) {
   }
   engine.StepFrames(3, 1.0f / 60.0f);
   const int64_t before = bench::AllocationCount();
-  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  for (auto _ : state)
+    engine.Step(1.0f / 60.0f);
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
@@ -54,9 +56,11 @@ struct Listener {
 void BM_ChannelRaise(benchmark::State& state) {
   engine::IntChannel channel("bench");
   std::vector<Listener> listeners(static_cast<size_t>(state.range(0)));
-  for (Listener& l : listeners) channel.AddListener(&l, &Listener::Hear);
+  for (Listener& l : listeners)
+    channel.AddListener(&l, &Listener::Hear);
   const int64_t before = bench::AllocationCount();
-  for (auto _ : state) channel.Raise(1);
+  for (auto _ : state)
+    channel.Raise(1);
   state.counters["allocs_per_raise"] =
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
   benchmark::DoNotOptimize(listeners.front().heard);

@@ -19,7 +19,8 @@ void BM_LevelLoad(benchmark::State& state) {
   for (auto _ : state) {
     const int before = loads;
     scene.levelManager->NextLevelRaise();
-    while (loads == before) engine.Step(1.0f / 60.0f);
+    while (loads == before)
+      engine.Step(1.0f / 60.0f);
   }
 }
 BENCHMARK(BM_LevelLoad);

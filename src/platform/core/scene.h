@@ -52,12 +52,20 @@ class Scene {
   template <class T>
   std::vector<T*> FindObjectsByType() const {
     std::vector<T*> out;
+    FindObjectsByType(out);
+    return out;
+  }
+  // The same into `out` (cleared first): a caller that keeps the vector
+  // finds without allocating once it has grown.
+  template <class T>
+  void FindObjectsByType(std::vector<T*>& out) const {
+    out.clear();
     for (const auto& go : objects_) {
       if (!go->ActiveInHierarchy() || go->building_) continue;
-      for (T* t : go->GetComponents<T>())
-        out.push_back(t);
+      for (const auto& c : go->Components()) {
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      }
     }
-    return out;
   }
   // First active object with this name, in creation order.
   GameObject* Find(std::string_view name) const;

@@ -74,15 +74,23 @@ UiSystem::~UiSystem() {
   engine_.RemovePhaseHook(renderHook_);
 }
 
-std::vector<Canvas*> UiSystem::RootCanvases() const {
-  std::vector<Canvas*> canvases;
-  for (Canvas* canvas : engine_.GetScene().FindObjectsByType<Canvas>()) {
-    if (canvas->enabled() && canvas->IsRootCanvas()) canvases.push_back(canvas);
+const std::vector<Canvas*>& UiSystem::RootCanvases() const {
+  // Kept between frames: the layout and the hit test run every frame and must
+  // not allocate once the lists have grown.
+  engine_.GetScene().FindObjectsByType(allCanvases_);
+  rootCanvases_.clear();
+  for (Canvas* canvas : allCanvases_) {
+    if (canvas->enabled() && canvas->IsRootCanvas()) rootCanvases_.push_back(canvas);
   }
   // Creation order breaks ties, and FindObjectsByType lists in creation order.
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return canvases;
+  // An insertion sort: stable, in place (std::stable_sort takes a buffer),
+  // and there are only ever a few canvases.
+  for (size_t i = 1; i < rootCanvases_.size(); ++i) {
+    for (size_t j = i; j > 0 && rootCanvases_[j]->sortingOrder < rootCanvases_[j - 1]->sortingOrder; --j) {
+      std::swap(rootCanvases_[j], rootCanvases_[j - 1]);
+    }
+  }
+  return rootCanvases_;
 }
 
 void UiSystem::LayOutChildren(const GameObject& object) {

@@ -54,7 +54,7 @@ class UiSystem final : public EngineSystem {
   Button* PressedButton() const;
 
   // Enabled canvases on active objects that are roots, bottom to top.
-  std::vector<Canvas*> RootCanvases() const;
+  const std::vector<Canvas*>& RootCanvases() const;
 
  private:
   // Lays out the active subtree below `object`, which is in step already.
@@ -67,6 +67,8 @@ class UiSystem final : public EngineSystem {
   int inputHook_ = 0;
   int renderHook_ = 0;
   Handle<Button> pressed_;
+  mutable std::vector<Canvas*> allCanvases_;
+  mutable std::vector<Canvas*> rootCanvases_;
 };
 
 }  // namespace engine

@@ -1,0 +1,92 @@
+#include "app/headless_game.h"
+
+#include <filesystem>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/input/game_controller.h"
+#include "platform/prefs/preference_store.h"
+#include "scene/level_template.h"
+
+namespace {
+
+std::filesystem::path LevelSetPath(const CommandLine& options) {
+  if (!options.levelSetPath.empty()) return options.levelSetPath;
+  return std::filesystem::path(SPRUNG_ASSETS_DIR) / "levels" / "level_set.json";
+}
+
+std::unique_ptr<engine::PreferenceStore> OpenPrefs(const CommandLine& options) {
+  const std::filesystem::path path =
+      options.prefsPath.empty() ? engine::DefaultPreferencePath() : std::filesystem::path(options.prefsPath);
+  if (path.empty()) {
+    engine::Log::Warning("no data directory (HOME is not set): progress is kept for this run only");
+    return std::make_unique<engine::MemoryPreferenceStore>();
+  }
+  return std::make_unique<engine::FilePreferenceStore>(path);
+}
+
+// Loads every level of the set into the assets; returns the one-line reason
+// when the set or one of its levels is refused.
+std::string LoadLevels(const std::filesystem::path& setPath, GameAssets& assets,
+                       const RaceTemplates& templates) {
+  const Result<LevelSet> set = LoadLevelSet(setPath);
+  if (!set.ok()) return set.error;
+  for (const std::filesystem::path& file : set.value->levels) {
+    const Result<LevelDescription> level = LoadLevelFile(file);
+    if (!level.ok()) return level.error;
+    assets.levelTemplates.push_back(MakeLevelTemplate(*level.value, assets, templates));
+    assets.levelSet.Add(assets.levelTemplates.back().get());
+  }
+  for (int index : set.value->tutorialLevels)
+    assets.tutorialLevels.Add(index);
+  return {};
+}
+
+// The app's own bindings: the autopilot plays, the reporter prints.
+void BindPlayers(GameAssets& a, Autopilot& pilot, RaceReporter& report) {
+  a.showTutorial.AddListener(&pilot, &Autopilot::OnPromptShown);
+  a.raceStart.AddListener(&pilot, &Autopilot::OnRaceStart);
+  a.raceEnd.AddListener(&pilot, &Autopilot::OnRaceEnd);
+
+  a.onLevelLoaded.AddListener(&report, &RaceReporter::OnLevelLoaded);
+  a.raceSetup.AddListener(&report, &RaceReporter::OnRaceSetup);
+  a.showTutorial.AddListener(&report, &RaceReporter::OnPromptShown);
+  a.hideTutorial.AddListener(&report, &RaceReporter::OnPromptHidden);
+  a.showCountdown.AddListener(&report, &RaceReporter::OnCountdown);
+  a.raceStart.AddListener(&report, &RaceReporter::OnRaceStart);
+  a.runnerFinished.AddListener(&report, &RaceReporter::OnRunnerFinished);
+  a.winLevel.AddListener(&report, &RaceReporter::OnWin);
+  a.failLevel.AddListener(&report, &RaceReporter::OnFail);
+  a.showEndGamePanel.AddListener(&report, &RaceReporter::OnEndPanel);
+  a.requestNextLevel.AddListener(&report, &RaceReporter::OnNextLevel);
+}
+
+}  // namespace
+
+std::unique_ptr<HeadlessGame> HeadlessGame::Create(const CommandLine& options, std::ostream& out,
+                                                   std::string& error) {
+  std::unique_ptr<HeadlessGame> game(new HeadlessGame());
+  game->assets_ = std::make_unique<GameAssets>();
+  game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
+  error = LoadLevels(LevelSetPath(options), *game->assets_, *game->templates_);
+  if (!error.empty()) return nullptr;
+
+  game->engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = options.seed});
+  engine::Engine& engine = *game->engine_;
+  engine.SetPrefs(OpenPrefs(options));
+  engine::VirtualStick& stick =
+      engine::GameController::Of(engine).AddDevice<engine::VirtualStick>("autopilot");
+
+  // The players bind before the scene, so each line is printed before the
+  // scene's own listeners act on the moment it reports.
+  engine::GameObject& players = engine.GetScene().CreateObject("Headless Players");
+  game->pilot_ = &players.AddComponent<Autopilot>();
+  game->pilot_->stick = &stick;
+  game->report_ = &players.AddComponent<RaceReporter>();
+  game->report_->assets = game->assets_.get();
+  game->report_->out = &out;
+  BindPlayers(*game->assets_, *game->pilot_, *game->report_);
+  game->scene_ = BuildMainScene(engine, *game->assets_);
+  game->pilot_->nextLevelButtons = {game->scene_.winNextButton, game->scene_.loseNextButton};
+  return game;
+}

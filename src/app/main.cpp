@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const CommandLineResult parsed = ParseCommandLine(args);
   if (!parsed.options) {
-    std::cerr << "sprung: " << parsed.error << "\n" << UsageText();
+    std::cerr << "sprung: " << parsed.error << " (see sprung --help)\n";
     return 2;
   }
   if (parsed.options->help) {

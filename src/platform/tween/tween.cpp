@@ -643,29 +643,29 @@ void TweenHandle::Restart() const {
   runner_->Sweep();
 }
 
+template <class H, class Edit>
+H TweenHandle::Configure(H handle, Edit&& edit) {
+  if (Tweens::Record* r = Tweens::Lookup(handle)) edit(*r);
+  return handle;
+}
+
 Tween Tween::SetEase(Ease ease) const {
-  if (Tweens::Record* r = Tweens::Lookup(*this)) r->ease = ease;
-  return *this;
+  return Configure(*this, [&](Tweens::Record& r) { r.ease = ease; });
 }
 Tween Tween::SetDelay(float seconds) const {
-  if (Tweens::Record* r = Tweens::Lookup(*this)) r->delay = NonNegative(seconds);
-  return *this;
+  return Configure(*this, [&](Tweens::Record& r) { r.delay = NonNegative(seconds); });
 }
 Tween Tween::SetUnscaled(bool unscaled) const {
-  if (Tweens::Record* r = Tweens::Lookup(*this)) r->unscaled = unscaled;
-  return *this;
+  return Configure(*this, [&](Tweens::Record& r) { r.unscaled = unscaled; });
 }
 Tween Tween::SetSnapping(bool snapping) const {
-  if (Tweens::Record* r = Tweens::Lookup(*this)) r->snapping = snapping;
-  return *this;
+  return Configure(*this, [&](Tweens::Record& r) { r.snapping = snapping; });
 }
 Tween Tween::SetAutoKill(bool autoKill) const {
-  if (Tweens::Record* r = Tweens::Lookup(*this)) r->autoKill = autoKill;
-  return *this;
+  return Configure(*this, [&](Tweens::Record& r) { r.autoKill = autoKill; });
 }
 Tween Tween::SetTarget(const Object& target) const {
-  if (Tweens::Record* r = Tweens::Lookup(*this)) r->target = target.Id();
-  return *this;
+  return Configure(*this, [&](Tweens::Record& r) { r.target = target.Id(); });
 }
 Tween Tween::OnComplete(std::function<void()> callback) const {
   if (Tweens::Record* r = Tweens::Lookup(*this)) r->onComplete = std::move(callback);
@@ -740,20 +740,16 @@ Sequence Sequence::AppendInterval(float seconds) const {
 }
 
 Sequence Sequence::SetDelay(float seconds) const {
-  if (Tweens::Record* r = Tweens::Lookup(*this)) r->delay = NonNegative(seconds);
-  return *this;
+  return Configure(*this, [&](Tweens::Record& r) { r.delay = NonNegative(seconds); });
 }
 Sequence Sequence::SetUnscaled(bool unscaled) const {
-  if (Tweens::Record* r = Tweens::Lookup(*this)) r->unscaled = unscaled;
-  return *this;
+  return Configure(*this, [&](Tweens::Record& r) { r.unscaled = unscaled; });
 }
 Sequence Sequence::SetAutoKill(bool autoKill) const {
-  if (Tweens::Record* r = Tweens::Lookup(*this)) r->autoKill = autoKill;
-  return *this;
+  return Configure(*this, [&](Tweens::Record& r) { r.autoKill = autoKill; });
 }
 Sequence Sequence::SetTarget(const Object& target) const {
-  if (Tweens::Record* r = Tweens::Lookup(*this)) r->target = target.Id();
-  return *this;
+  return Configure(*this, [&](Tweens::Record& r) { r.target = target.Id(); });
 }
 Sequence Sequence::OnComplete(std::function<void()> callback) const {
   if (Tweens::Record* r = Tweens::Lookup(*this)) r->onComplete = std::move(callback);

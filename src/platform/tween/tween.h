@@ -77,6 +77,10 @@ class TweenHandle {
  protected:
   TweenHandle() = default;
   TweenHandle(Tweens* runner, uint64_t id) : runner_(runner), id_(id) {}
+  // Applies `edit` to the live record behind `handle` and returns the handle,
+  // for the chained setters of tweens and sequences alike.
+  template <class H, class Edit>
+  static H Configure(H handle, Edit&& edit);
 
   Tweens* runner_ = nullptr;
   uint64_t id_ = 0;

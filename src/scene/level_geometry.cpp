@@ -1,0 +1,58 @@
+#include "scene/level_geometry.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/math/math.h"
+
+float LaunchDistance(LaunchRange launch, float gravity) {
+  const float v = launch.speed * kThrowShare;
+  return v * v * std::sin(2 * launch.angleDegrees * engine::kDeg2Rad) / gravity;
+}
+
+namespace {
+
+struct Area {
+  float minX, maxX, minZ, maxZ;
+  bool walled;  // side walls stop a throw sideways, so only its reach along z counts
+  bool Holds(float x, float z, float margin) const {
+    const bool acrossFits = walled || (x - margin >= minX && x + margin <= maxX);
+    return acrossFits && z - margin >= minZ && z + margin <= maxZ;
+  }
+};
+
+std::string Describe(size_t index, const LevelSpring& spring, float yaw, float x, float z,
+                     const char* where) {
+  std::ostringstream line;
+  line << "springs[" << index << "] at z " << spring.position.z << ": a throw at yaw " << yaw << " lands at ("
+       << x << ", " << z << "), off the " << where;
+  return line.str();
+}
+
+}  // namespace
+
+std::vector<std::string> CheckLaunchRanges(const LevelDescription& level, float runnerRadius) {
+  const LevelTrack& t = level.track;
+  const float endingStart = t.FloorLength + t.EndingPlatformOffset;
+  const bool walled = t.sideWallHeight >= kWallStopsAThrow;
+  const Area floor{-t.floorWidth / 2, t.floorWidth / 2, 0, t.FloorLength, walled};
+  const Area ending{-t.endingPlatformWidth / 2, t.endingPlatformWidth / 2, endingStart,
+                    endingStart + t.endingPlatformLength, walled};
+  std::vector<std::string> problems;
+  for (size_t i = 0; i < level.springs.size(); ++i) {
+    const LevelSpring& s = level.springs[i];
+    const float range = LaunchDistance(s.IsEndingSpring ? kEndingLaunch : kMidTrackLaunch);
+    const Area& target = s.IsEndingSpring ? ending : floor;
+    for (int step = 0;; ++step) {
+      const float yaw = std::min(-s.MaxJumpAngle + static_cast<float>(step), s.MaxJumpAngle);
+      const float x = s.position.x + range * std::sin(yaw * engine::kDeg2Rad);
+      const float z = s.position.z + range * std::cos(yaw * engine::kDeg2Rad);
+      if (!target.Holds(x, z, runnerRadius)) {
+        problems.push_back(Describe(i, s, yaw, x, z, s.IsEndingSpring ? "ending platform" : "floor"));
+        break;
+      }
+      if (yaw >= s.MaxJumpAngle) break;
+    }
+  }
+  return problems;
+}

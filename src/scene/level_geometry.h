@@ -1,0 +1,33 @@
+#pragma once
+// Checks a level's layout against where its springs throw a runner, so that
+// no shipped level can drop a runner into the gap or off the track.
+//
+// A spring throws at 0.9 of the arc's launch speed: 10 units per second at
+// 30 degrees along the track, 5 at 65 degrees from an ending spring. Landing
+// is taken at the height of the launch, for every yaw within the spring's
+// MaxJumpAngle (sampled each degree, both ends included).
+
+#include <string>
+#include <vector>
+
+#include "scene/level_file.h"
+
+struct LaunchRange {
+  float speed;         // of the arc, before the 0.9 of the throw
+  float angleDegrees;  // elevation
+};
+
+inline constexpr LaunchRange kMidTrackLaunch{10, 30};
+inline constexpr LaunchRange kEndingLaunch{5, 65};
+inline constexpr float kThrowShare = 0.9f;
+// Side walls at least this high stop a runner thrown sideways: the throw's
+// apex is about 1 unit above the pad, and the runner meets the wall on the way.
+inline constexpr float kWallStopsAThrow = 1.5f;
+
+// Horizontal distance of a throw over flat ground, in world units.
+float LaunchDistance(LaunchRange launch, float gravity = 9.81f);
+
+// One line per problem, naming the spring by its index in the file; empty
+// when every throw lands on the track (mid-track springs on the floor before
+// the gap, ending springs on the ending platform).
+std::vector<std::string> CheckLaunchRanges(const LevelDescription& level, float runnerRadius);

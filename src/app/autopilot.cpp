@@ -1,6 +1,9 @@
 #include "app/autopilot.h"
 
 #include "platform/core/game_object.h"
+#include <algorithm>
+#include <cmath>
+
 #include "platform/input/pointer.h"
 #include "platform/ui/rect_transform.h"
 
@@ -29,4 +32,37 @@ void Autopilot::Update() {
     if (rect) StartRoutine(TapAt(rect->ScreenRect().Center()));
     return;
   }
+}
+
+// Turns the runner the way a finger would: a sideways drag of a few pixels
+// per frame, until its yaw points at the aim, then the release launches it.
+engine::Routine Autopilot::AimAndRelease() {
+  tapping_ = true;
+  engine::Pointer& pointer = engine::Pointer::Of(engine());
+  const engine::Vector2 centre = ScreenCentre();
+  pointer.PressAt(centre);
+  co_await engine::WaitForSecondsRealtime{0.15f};  // the lock's snap is over
+  float x = centre.x;
+  float lastYaw = 1000;
+  const float pixelsPerDegree = static_cast<float>(pointer.ScreenWidth()) / 500.0f;
+  for (int frame = 0; frame < 120; ++frame) {
+    auto* runner = dynamic_cast<engine::GameObject*>(playerRunner ? playerRunner->Value() : nullptr);
+    if (!runner) break;
+    const engine::Vector3 at = runner->transform().Position();
+    const engine::Vector3 forward = runner->transform().Forward();
+    const float yaw = std::atan2(forward.x, forward.z) * engine::kRad2Deg;
+    const float wanted = std::atan2(aimX - at.x, aimDistance) * engine::kRad2Deg;
+    const float error = wanted - yaw;
+    // Aimed, or held at the spring's largest angle: let go.
+    if (std::fabs(error) < 1.0f || std::fabs(yaw - lastYaw) < 0.01f) break;
+    lastYaw = yaw;
+    // Steps of at least 3 pixels: smaller ones are lost to the drag's dead zone.
+    const float step = std::clamp(error * pixelsPerDegree, -20.0f, 20.0f);
+    x += std::fabs(step) < 3 ? std::copysign(3.0f, step) : step;
+    pointer.MoveTo(x, centre.y);
+    co_await engine::NextFrame();
+  }
+  pointer.Release();
+  co_await engine::NextFrame();
+  tapping_ = false;
 }

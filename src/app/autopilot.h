@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/input/game_controller.h"
+#include "platform/shared/shared.h"
 #include "platform/ui/button.h"
 
 class Autopilot : public engine::Component {
@@ -20,12 +21,20 @@ class Autopilot : public engine::Component {
   void OnPromptShown() { StartRoutine(TapAt(ScreenCentre())); }
   void OnRaceStart() { stick->SetStick({0, 1}); }
   void OnRaceEnd() { stick->SetStick({0, 0}); }
+  // Bound to the player's runner locking onto a spring: press, drag sideways
+  // until the runner faces `aimX` down the track, and lift the finger.
+  void OnLockedOnSpring() { StartRoutine(AimAndRelease()); }
+
+  engine::SharedObject* playerRunner = nullptr;
+  float aimX = 0;            // world x the autopilot steers its launches towards
+  float aimDistance = 7;     // how far ahead along z that point is taken
 
   void Update() override;
 
  private:
   engine::Vector2 ScreenCentre() const;
   engine::Routine TapAt(engine::Vector2 position);
+  engine::Routine AimAndRelease();
 
   bool tapping_ = false;
 };

@@ -51,6 +51,12 @@ struct GameAssets {
   engine::SharedObject playerRunner{"playerRunner"};
   Velmora::CharacterSettings playerSettings;
 
+  // The player's launches, relayed from its spring handler's callback lists.
+  engine::SignalChannel playerLockedOnSpring{"playerLockedOnSpring"};
+  engine::SignalChannel playerReleasedSpring{"playerReleasedSpring"};
+  engine::SignalChannel playerLanded{"playerLanded"};
+  engine::ObjectList endingSprings{"endingSprings"};
+
   // The level templates the level set refers to.
   std::vector<std::unique_ptr<engine::Template>> levelTemplates;
 };

@@ -1,0 +1,91 @@
+#include "springs/spring_behaviour.h"
+
+#include "platform/core/game_object.h"
+#include "runners/player_controller.h"
+#include "springs/runner_spring_handler.h"
+
+namespace {
+constexpr engine::AnimatorParameterId kShoot{"Shoot"};
+constexpr engine::AnimatorParameterId kReset{"Reset"};
+constexpr const char* kResetSpringMessage = "ResetSpring";
+}  // namespace
+
+SpringAnimationCallback::SpringAnimationCallback() {
+  // The animation clips reach these two by name, as events sent to the animator's object.
+  RegisterMessage("OnSpringApex", [this] { OnSpringApex(); });
+  RegisterMessage("OnSpringReset", [this] { OnSpringReset(); });
+}
+
+void SpringAnimationCallback::OnSpringApex() {
+  if (onApexCallback.Count() > 0) onApexCallback.Invoke();
+}
+
+void SpringAnimationCallback::OnSpringReset() {
+  if (onResetCallback.Count() > 0) onResetCallback.Invoke();
+}
+
+SpringBehaviour::SpringBehaviour() {
+  RegisterMessage(kResetSpringMessage, [this] { ResetSpring(); });
+}
+
+void SpringBehaviour::OnValidate() {
+  if (!springAnimator) springAnimator = gameObject().GetComponentInChildren<engine::Animator>(true);
+}
+
+void SpringBehaviour::OnEnable() {
+  springAnimationCallback->onApexCallback.Add(this, &SpringBehaviour::OnSpringApex);
+  springAnimationCallback->onResetCallback.Add(this, &SpringBehaviour::OnSpringReset);
+}
+
+void SpringBehaviour::OnDisable() {
+  // The callback component may already be gone when the whole spring is torn down.
+  if (SpringAnimationCallback* callback = springAnimationCallback.Get()) {
+    callback->onApexCallback.Remove(this, &SpringBehaviour::OnSpringApex);
+    callback->onResetCallback.Remove(this, &SpringBehaviour::OnSpringReset);
+  }
+}
+
+void SpringBehaviour::TriggerSpring(engine::Collider& other) {
+  if (!IsAvailable()) return;
+  auto* handler = other.gameObject().GetComponent<RunnerSpringHandler>();
+  if (!handler) return;
+  handler->LockToSpring(*this);
+  // Stored whatever the handler did: a handler that declined the lock still holds the spring.
+  lockedRunner = handler;
+  onRunnerEnter.Invoke();
+  onRunnerEnterObject.Invoke(&other.gameObject());
+  if (endingSpringList && endingSpringList->Contains(&gameObject())) endingSpringList->Remove(&gameObject());
+}
+
+void SpringBehaviour::ReleaseSpring() {
+  springAnimator->SetTrigger(kShoot);
+  onSpringRelease.Invoke();
+}
+
+void SpringBehaviour::OnSpringApex() {
+  if (RunnerSpringHandler* runner = lockedRunner.Get()) runner->TriggerJump();
+  Invoke(kResetSpringMessage, resetDelay);
+}
+
+void SpringBehaviour::ResetSpring() {
+  springAnimator->SetTrigger(kReset);
+}
+
+void SpringBehaviour::OnSpringReset() {
+  lockedRunner.Reset();
+  if (endingSpringList && !endingSpringList->Contains(&gameObject())) endingSpringList->Add(&gameObject());
+}
+
+void TutorialSpringBehaviour::TriggerSpring(engine::Collider& other) {
+  if (!other.gameObject().GetComponent<PlayerController>()) return;
+  SpringBehaviour::TriggerSpring(other);
+  if (playerEnteredSpringEvent) playerEnteredSpringEvent->Raise();
+  if (engine::GameObject* arrow = TutorialArrow.Get()) arrow->SetActive(false);
+}
+
+void TutorialSpring::OnTriggerEnter(engine::Collider& other) {
+  if (!other.gameObject().GetComponent<PlayerController>()) return;
+  if (playerEnteredSpringEvent) playerEnteredSpringEvent->Raise();
+  if (engine::GameObject* arrow = TutorialArrow.Get()) arrow->SetActive(false);
+  SetEnabled(false);
+}

@@ -39,8 +39,8 @@ void RunnerSpringHandler::LockToSpring(SpringBehaviour& springBehaviour) {
   isLockedInSpring = true;
   rigidbody->SetKinematic(true);
   onSpringJumpStart.Invoke();
-  transform().SetRotation(
-      SceneHelper::ClampRotation(transform().Rotation(), engine::Vector3(0, springBehaviour.MaxJumpAngle, 0)));
+  transform().SetRotation(SceneHelper::ClampRotation(transform().Rotation(),
+                                                     engine::Vector3(0, springBehaviour.MaxJumpAngle, 0)));
   transform().SetParent(&springBehaviour.padTransform->transform(), true);
   // Unscaled: the move finishes while the tutorial has frozen the game.
   engine::Tweens::Of(engine())

@@ -28,6 +28,14 @@ SpringBehaviour::SpringBehaviour() {
   RegisterMessage(kResetSpringMessage, [this] { ResetSpring(); });
 }
 
+bool SpringBehaviour::IsAvailable() const {
+  return !lockedRunner;
+}
+
+RunnerSpringHandler* SpringBehaviour::LockedRunner() const {
+  return lockedRunner.Get();
+}
+
 void SpringBehaviour::OnValidate() {
   if (!springAnimator) springAnimator = gameObject().GetComponentInChildren<engine::Animator>(true);
 }

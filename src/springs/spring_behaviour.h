@@ -66,9 +66,9 @@ class SpringBehaviour : public engine::Component {
 
   // True while no runner holds the spring. It stays held from the lock until its reset motion
   // has ended, including the time after the runner has flown off.
-  bool IsAvailable() const { return !lockedRunner; }
+  bool IsAvailable() const;
   // The runner that holds the spring, or nullptr while it is free.
-  RunnerSpringHandler* LockedRunner() const { return lockedRunner.Get(); }
+  RunnerSpringHandler* LockedRunner() const;
 
   // Called by the locked runner's handler: starts the shoot motion, then onSpringRelease.
   void ReleaseSpring();

@@ -1,0 +1,169 @@
+// The spring pad template and its controller asset: timing of the shoot and reset motions, the
+// dropped stale triggers, and the ending-spring list registration.
+
+#include "scene/spring_pad.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kLayer = 12;
+
+class SpringPad : public ::testing::Test {
+ protected:
+  SpringBehaviour& Pad(bool ending = false) {
+    engine::Template t("spring", [&](engine::GameObject& go) {
+      go.transform().SetPosition({0, kSpringPadStandHeight, 5});
+      BuildSpringPad(go, kLayer, ending, &endingSprings);
+    });
+    root = &engine.GetScene().Instantiate(t);
+    SpringBehaviour& s = *root->GetComponent<SpringBehaviour>();
+    s.springAnimationCallback->onApexCallback.Add([this] { ++apexes; });
+    s.springAnimationCallback->onResetCallback.Add([this] { ++resets; });
+    return s;
+  }
+  bool InState(const char* name) {
+    return root->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo().IsName(name);
+  }
+  // Frames stepped until the pad plays `name`.
+  int FramesUntilState(const char* name, int limit = 200) {
+    int n = 0;
+    while (!InState(name) && n < limit) {
+      engine.Step(kStep);
+      ++n;
+    }
+    return n;
+  }
+  int FramesUntil(const int& counter, int target, int limit = 200) {
+    int n = 0;
+    while (counter < target && n < limit) {
+      engine.Step(kStep);
+      ++n;
+    }
+    return n;
+  }
+
+  engine::ObjectList endingSprings{"ending springs"};
+  engine::Engine engine;
+  engine::GameObject* root = nullptr;
+  int apexes = 0;
+  int resets = 0;
+};
+
+TEST(SpringPadController, BuildsWithoutErrors) {
+  EXPECT_NE(MakeSpringPadAnimatorController(), nullptr);
+}
+
+TEST_F(SpringPad, BuildsTheTriggerPadAndAnimator) {
+  SpringBehaviour& s = Pad();
+  EXPECT_EQ(root->layer(), kLayer);
+  auto* box = root->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isTrigger);
+  EXPECT_NEAR(box->Bounds().Min().y, 0, 1e-5f);  // the volume's bottom on the ground
+  ASSERT_TRUE(s.padTransform);
+  EXPECT_EQ(s.padTransform->Name(), "Pad");
+  EXPECT_EQ(s.padTransform->transform().LocalScale(), engine::Vector3One);
+  EXPECT_NE(s.padTransform->GetComponentInChildren<engine::MeshRenderer>(), nullptr);
+  EXPECT_EQ(s.springAnimator.Get(), root->GetComponent<engine::Animator>());
+  EXPECT_EQ(s.springAnimationCallback.Get(), root->GetComponent<SpringAnimationCallback>());
+}
+
+TEST_F(SpringPad, ApexComesAboutASixthOfASecondAfterTheReleaseAtTheTopOfTheRise) {
+  SpringBehaviour& s = Pad();
+  engine.StepFrames(3, kStep);
+  const float restY = s.padTransform->transform().LocalPosition().y;
+  s.ReleaseSpring();
+  const int frames = FramesUntil(apexes, 1);
+  EXPECT_EQ(apexes, 1);
+  EXPECT_NEAR(frames * kStep, kSpringPadApexSeconds, kStep + 1e-4f);
+  engine.Step(kStep);
+  EXPECT_NEAR(s.padTransform->transform().LocalPosition().y, restY + kSpringPadRise, 1e-4f);
+}
+
+TEST_F(SpringPad, ResetMotionEndsWithTheResetDoneEventBackAtRest) {
+  SpringBehaviour& s = Pad();
+  engine.StepFrames(3, kStep);
+  const float restY = s.padTransform->transform().LocalPosition().y;
+  s.ReleaseSpring();
+  FramesUntil(apexes, 1);
+  // The spring itself schedules the reset, resetDelay after the throw.
+  const int waited = FramesUntilState("reset");
+  EXPECT_NEAR(waited * kStep, s.resetDelay, kStep + 1e-4f);
+  const int frames = FramesUntil(resets, 1);
+  EXPECT_EQ(resets, 1);
+  EXPECT_NEAR(frames * kStep, kSpringPadResetSeconds, kStep + 1e-4f);
+  EXPECT_NEAR(s.padTransform->transform().LocalPosition().y, restY, 1e-4f);
+  engine.Step(kStep);
+  EXPECT_TRUE(InState("rest"));
+}
+
+TEST_F(SpringPad, SecondShootDuringTheCycleIsDroppedNotReplayedAfterTheReset) {
+  SpringBehaviour& s = Pad();
+  engine.StepFrames(3, kStep);
+  s.ReleaseSpring();
+  FramesUntil(apexes, 1);
+  s.ReleaseSpring();  // a second tap while shooting
+  FramesUntilState("reset");
+  engine.StepFrames(3, kStep);
+  s.ReleaseSpring();  // and one during the reset motion
+  FramesUntil(resets, 1);
+  engine.StepFrames(30, kStep);
+  EXPECT_EQ(apexes, 1);
+  EXPECT_TRUE(InState("rest"));
+}
+
+TEST_F(SpringPad, ShootRightAfterTheResetDoneEventIsAnswered) {
+  SpringBehaviour& s = Pad();
+  engine.StepFrames(3, kStep);
+  s.ReleaseSpring();
+  FramesUntil(apexes, 1);
+  FramesUntil(resets, 1);
+  s.ReleaseSpring();  // in the very next frame's updates
+  FramesUntil(apexes, 2);
+  EXPECT_EQ(apexes, 2);
+}
+
+TEST_F(SpringPad, ResetAtRestPlaysTheResetMotionAndItsEvent) {
+  Pad();
+  engine.StepFrames(3, kStep);
+  root->GetComponent<SpringBehaviour>()->ResetSpring();
+  FramesUntil(resets, 1);
+  EXPECT_EQ(resets, 1);
+}
+
+TEST_F(SpringPad, EndingSpringJoinsTheListWhenBuiltAndLeavesWhenDestroyed) {
+  Pad(/*ending=*/true);
+  EXPECT_EQ(endingSprings.Count(), 1);
+  EXPECT_TRUE(endingSprings.Contains(root));
+  engine.GetScene().Destroy(*root);
+  engine.Step(kStep);
+  EXPECT_EQ(endingSprings.Count(), 0);
+}
+
+TEST_F(SpringPad, PlainSpringStaysOutOfTheList) {
+  SpringBehaviour& s = Pad(/*ending=*/false);
+  EXPECT_EQ(endingSprings.Count(), 0);
+  EXPECT_FALSE(s.IsEndingSpring);
+}
+
+TEST_F(SpringPad, TutorialPadHasItsArrow) {
+  engine::SignalChannel entered;
+  engine::Template t("tutorial spring",
+                     [&](engine::GameObject& go) { BuildTutorialSpringPad(go, kLayer, &entered); });
+  engine::GameObject& go = engine.GetScene().Instantiate(t);
+  auto* s = go.GetComponent<TutorialSpringBehaviour>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->playerEnteredSpringEvent, &entered);
+  ASSERT_TRUE(s->TutorialArrow);
+  EXPECT_TRUE(s->TutorialArrow->activeSelf());
+}
+
+}  // namespace

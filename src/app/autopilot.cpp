@@ -1,9 +1,9 @@
 #include "app/autopilot.h"
 
-#include "platform/core/game_object.h"
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/game_object.h"
 #include "platform/input/pointer.h"
 #include "platform/ui/rect_transform.h"
 

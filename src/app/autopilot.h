@@ -26,8 +26,8 @@ class Autopilot : public engine::Component {
   void OnLockedOnSpring() { StartRoutine(AimAndRelease()); }
 
   engine::SharedObject* playerRunner = nullptr;
-  float aimX = 0;            // world x the autopilot steers its launches towards
-  float aimDistance = 7;     // how far ahead along z that point is taken
+  float aimX = 0;         // world x the autopilot steers its launches towards
+  float aimDistance = 7;  // how far ahead along z that point is taken
 
   void Update() override;
 

@@ -47,6 +47,7 @@ void BindPlayers(GameAssets& a, Autopilot& pilot, RaceReporter& report) {
   a.showTutorial.AddListener(&pilot, &Autopilot::OnPromptShown);
   a.raceStart.AddListener(&pilot, &Autopilot::OnRaceStart);
   a.raceEnd.AddListener(&pilot, &Autopilot::OnRaceEnd);
+  a.playerLockedOnSpring.AddListener(&pilot, &Autopilot::OnLockedOnSpring);
 
   a.onLevelLoaded.AddListener(&report, &RaceReporter::OnLevelLoaded);
   a.raceSetup.AddListener(&report, &RaceReporter::OnRaceSetup);
@@ -59,6 +60,8 @@ void BindPlayers(GameAssets& a, Autopilot& pilot, RaceReporter& report) {
   a.failLevel.AddListener(&report, &RaceReporter::OnFail);
   a.showEndGamePanel.AddListener(&report, &RaceReporter::OnEndPanel);
   a.requestNextLevel.AddListener(&report, &RaceReporter::OnNextLevel);
+  a.playerReleasedSpring.AddListener(&report, &RaceReporter::OnPlayerReleasedSpring);
+  a.playerLanded.AddListener(&report, &RaceReporter::OnPlayerLanded);
 }
 
 }  // namespace
@@ -82,6 +85,7 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Create(const CommandLine& options, s
   engine::GameObject& players = engine.GetScene().CreateObject("Headless Players");
   game->pilot_ = &players.AddComponent<Autopilot>();
   game->pilot_->stick = &stick;
+  game->pilot_->playerRunner = &game->assets_->playerRunner;
   game->report_ = &players.AddComponent<RaceReporter>();
   game->report_->assets = game->assets_.get();
   game->report_->out = &out;

@@ -1,11 +1,13 @@
 #include "app/race_reporter.h"
 
+#include <cmath>
 #include <iomanip>
 #include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "runners/player_controller.h"
+#include "springs/runner_spring_handler.h"
 
 void RaceReporter::Line(const std::string& text) {
   std::ostringstream at;
@@ -61,4 +63,25 @@ void RaceReporter::PrintSummary() {
   const int played = static_cast<int>(playerPlaces_.size());
   *out << "summary: " << played << " levels played, " << wins_ << " won, " << (played - wins_)
        << " lost; player places: " << places.str() << "\n";
+}
+
+void RaceReporter::OnPlayerReleasedSpring() {
+  auto* runner = dynamic_cast<engine::GameObject*>(assets->playerRunner.Value());
+  if (!runner) return;
+  auto* handler = runner->GetComponent<RunnerSpringHandler>();
+  SpringBehaviour* spring = handler ? handler->Spring() : nullptr;
+  const engine::Vector3 forward = runner->transform().Forward();
+  std::ostringstream line;
+  line << std::fixed << std::setprecision(1) << "launch from "
+       << (spring ? "'" + spring->gameObject().Name() + "'" : std::string("a spring")) << " at z "
+       << runner->transform().Position().z << ", yaw " << std::atan2(forward.x, forward.z) * engine::kRad2Deg;
+  Line(line.str());
+}
+
+void RaceReporter::OnPlayerLanded() {
+  auto* runner = dynamic_cast<engine::GameObject*>(assets->playerRunner.Value());
+  if (!runner) return;
+  std::ostringstream line;
+  line << std::fixed << std::setprecision(1) << "landed at z " << runner->transform().Position().z;
+  Line(line.str());
 }

@@ -25,6 +25,9 @@ class RaceReporter : public engine::Component {
   void OnFail();
   void OnEndPanel();
   void OnNextLevel() { Line("next level"); }
+  // The player's launches: which spring and at what yaw, then where it landed.
+  void OnPlayerReleasedSpring();
+  void OnPlayerLanded();
 
   int LevelsEnded() const { return levelsEnded_; }
   std::vector<int> PlayerPlaces() const { return playerPlaces_; }

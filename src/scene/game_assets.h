@@ -56,6 +56,10 @@ struct GameAssets {
   engine::SignalChannel playerReleasedSpring{"playerReleasedSpring"};
   engine::SignalChannel playerLanded{"playerLanded"};
   engine::ObjectList endingSprings{"endingSprings"};
+  engine::SignalChannel playerEnteredSpring{"playerEnteredSpring"};  // the tutorial spring's
+  engine::SharedFloat deltaTransparencyTrajectory{"deltaTransparencyTrajectory", 0.1f};
+  engine::SharedFloat maxTransparencyTrajectory{"maxTransparencyTrajectory", 0.3f};
+  engine::SharedFloat dotRadiusTrajectory{"dotRadiusTrajectory", 0.15f};
 
   // The level templates the level set refers to.
   std::vector<std::unique_ptr<engine::Template>> levelTemplates;

@@ -7,12 +7,15 @@
 #include "race/finish_line.h"
 #include "race/level_behaviour.h"
 #include "scene/layers.h"
+#include "scene/spring_pad.h"
 
 namespace {
 
 constexpr float kRunnerHalfHeight = 1.0f;
 constexpr float kFloorThickness = 1.0f;
 constexpr float kWallThickness = 0.5f;
+constexpr float kEndWallHeight = 0.5f;
+constexpr float kEndWallThickness = 0.2f;
 
 // A static box whose centre is at `centre`.
 engine::GameObject& Box(engine::GameObject& parent, const char* name, int layer, engine::Vector3 centre,
@@ -49,9 +52,40 @@ void BuildPlatforms(engine::GameObject& root, const LevelTrack& t) {
   const engine::Vector3 side(kWallThickness, h, front - back);
   Box(walls, "Left", layers::kWall, {-x, h / 2, (back + front) / 2}, side);
   Box(walls, "Right", layers::kWall, {x, h / 2, (back + front) / 2}, side);
+  // A low wall closes the floor's end behind the ending springs: a runner
+  // reaches the ending platform only over it, thrown by one of them.
+  if (t.EndingPlatformOffset > 0) {
+    Box(walls, "EndWall", layers::kWall, {0, kEndWallHeight / 2, t.FloorLength + kEndWallThickness / 2},
+        {t.floorWidth, kEndWallHeight, kEndWallThickness});
+  }
   const engine::Vector3 end(width + 2 * kWallThickness, h, kWallThickness);
   Box(walls, "Back", layers::kWall, {0, h / 2, back - kWallThickness / 2}, end);
   Box(walls, "Front", layers::kWall, {0, h / 2, front + kWallThickness / 2}, end);
+}
+
+void PlaceSpring(engine::GameObject& pad, const LevelSpring& spring) {
+  // The pad's root stands above the floor, where a locked runner's centre goes.
+  pad.transform().SetLocalPosition(spring.position + engine::Vector3(0, kSpringPadStandHeight, 0));
+  pad.transform().SetLocalEulerAngles({0, spring.yaw, 0});
+}
+
+void BuildSprings(engine::GameObject& root, const LevelDescription& level, GameAssets& a) {
+  engine::GameObject& springs = root.CreateChild("Springs");
+  for (size_t i = 0; i < level.springs.size(); ++i) {
+    const LevelSpring& s = level.springs[i];
+    engine::GameObject& pad = springs.CreateChild("Spring " + std::to_string(i));
+    PlaceSpring(pad, s);
+    SpringBehaviour& spring = BuildSpringPad(pad, layers::kSpring, s.IsEndingSpring, &a.endingSprings);
+    spring.MaxJumpAngle = s.MaxJumpAngle;
+    spring.resetDelay = s.resetDelay;
+  }
+  if (level.tutorialSpring) {
+    engine::GameObject& pad = springs.CreateChild("Tutorial Spring");
+    PlaceSpring(pad, *level.tutorialSpring);
+    TutorialSpringBehaviour& spring = BuildTutorialSpringPad(pad, layers::kSpring, &a.playerEnteredSpring);
+    spring.MaxJumpAngle = level.tutorialSpring->MaxJumpAngle;
+    spring.resetDelay = level.tutorialSpring->resetDelay;
+  }
 }
 
 }  // namespace
@@ -60,6 +94,7 @@ std::unique_ptr<engine::Template> MakeLevelTemplate(const LevelDescription& leve
                                                     const RaceTemplates& t) {
   return std::make_unique<engine::Template>(level.name, [level, &a, &t](engine::GameObject& root) {
     BuildPlatforms(root, level.track);
+    BuildSprings(root, level, a);
 
     engine::GameObject& finish =
         Box(root, "Finish Line", layers::kFinish, {0, level.finishLine.size.y / 2, level.finishLine.z},

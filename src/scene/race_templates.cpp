@@ -7,6 +7,8 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "race/finish_line.h"
@@ -19,6 +21,8 @@
 #include "runners/runner_behaviour.h"
 #include "scene/layers.h"
 #include "scene/runner_body.h"
+#include "springs/player_spring_handler.h"
+#include "springs/trajectory.h"
 
 namespace {
 
@@ -70,6 +74,14 @@ Behaviour& BuildRunner(engine::GameObject& root, GameAssets& a, Velmora::Charact
   ending.onFinishedMove.Add(
       &placement, static_cast<void (PlacementIconBehaviour::*)(int)>(&PlacementIconBehaviour::Show));
 
+  // The arc lies in the runner's own frame, so it turns as the runner is aimed.
+  engine::GameObject& arc = root.CreateChild("Trajectory");
+  arc.AddComponent<engine::LineRenderer>().SetEnabled(false);
+  auto& trajectory = arc.AddComponent<Trajectory>();
+  trajectory.deltaTransparencyTrajectory = &a.deltaTransparencyTrajectory;
+  trajectory.maxTransparencyTrajectory = &a.maxTransparencyTrajectory;
+  trajectory.dotRadiusTrajectory = &a.dotRadiusTrajectory;
+
   JoinWhileAlive(root, a.allRunners);
   return runner;
 }
@@ -88,12 +100,25 @@ RaceTemplates::RaceTemplates(GameAssets& a) {
     root.AddComponent<UIScreenFromWorldTarget>().worldOffset = {0, 1.6f, 0};
   });
 
+  trajectoryDot = std::make_unique<engine::Template>("Trajectory Dot", [](engine::GameObject& root) {
+    root.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Sphere, engine::Color{1, 1, 1, 1});
+  });
+
   playerRunner = std::make_unique<engine::Template>("Player", [this, &a](engine::GameObject& root) {
     RunnerBehaviour& runner = BuildRunner<RunnerBehaviour>(root, a, a.playerSettings, *placementLabel);
     auto& player = root.AddComponent<PlayerController>();
     player.runner = &runner;
     auto& animation = root.AddComponent<RunnerAnimationController>();
     animation.characterSettings = &a.playerSettings;
+    auto& trajectory = *root.GetComponentInChildren<Trajectory>(true);
+    trajectory.isTrajectoryVisible = true;
+    trajectory.dotTemplate = trajectoryDot.get();
+    auto& springs = root.AddComponent<PlayerSpringHandler>();
+    springs.SetReferences(&runner, &animation, &trajectory, root.GetComponent<engine::Rigidbody>());
+    // The player's launches, for whoever plays and reports them.
+    springs.onSpringJumpStart.Add([&a] { a.playerLockedOnSpring.Raise(); });
+    springs.onSpringReleased.Add([&a] { a.playerReleasedSpring.Raise(); });
+    springs.onLandedAfterJump.Add([&a] { a.playerLanded.Raise(); });
     root.AddComponent<SharedObjectSetter>(&a.playerRunner);
     // 5. The race start lets the player run, in its run cycle.
     a.raceStart.AddListener(&player, &PlayerController::AllowMove);

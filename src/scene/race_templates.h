@@ -12,6 +12,7 @@ struct RaceTemplates {
   explicit RaceTemplates(GameAssets& assets);
 
   std::unique_ptr<engine::Template> placementLabel;
+  std::unique_ptr<engine::Template> trajectoryDot;
   std::unique_ptr<engine::Template> playerRunner;
   std::unique_ptr<engine::Template> rivalRunner;
   std::unique_ptr<engine::Template> finishSlot;

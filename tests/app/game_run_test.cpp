@@ -115,6 +115,21 @@ TEST_F(GameRun, ThreeLevelsFromFreshPrefsPlayEveryPhaseInOrder) {
   EXPECT_NE(out.find("summary: 3 levels played"), std::string::npos) << out;
 }
 
+TEST_F(GameRun, EveryShippedLevelLaunchesThePlayerAndStillFinishes) {
+  const std::string out = Play(6, 5);
+  std::map<int, int> launches, landings, finishes;
+  for (const auto& [level, text] : Phases(out)) {
+    if (text.rfind("launch from ", 0) == 0) ++launches[level];
+    if (text.rfind("landed at z ", 0) == 0) ++landings[level];
+    if (text.rfind("finish 1: player", 0) == 0) ++finishes[level];
+  }
+  for (int level = 1; level <= 6; ++level) {
+    EXPECT_GE(launches[level], 1) << "level " << level << "\n" << out;
+    EXPECT_EQ(landings[level], launches[level]) << "level " << level;
+    EXPECT_EQ(finishes[level], 1) << "level " << level << "\n" << out;
+  }
+}
+
 TEST_F(GameRun, SameSeedGivesTheSameRun) {
   EXPECT_EQ(Play(2, 42, "a.json"), Play(2, 42, "b.json"));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -57,5 +58,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SpringCase{"EndingAtTheFloorsEnd", {{0, 0, 39.6f}, 0, 30, 1, true}, true},
                       SpringCase{"EndingTooFarBack", {{0, 0, 37}, 0, 30, 1, true}, false},
                       SpringCase{"EndingTooWideAnAngle", {{0, 0, 39.6f}, 0, 70, 1, true}, false}));
+
+TEST(ShippedLevels, EveryThrowOfEverySpringLandsOnTheTrack) {
+  const std::filesystem::path assets =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "levels";
+  const Result<LevelSet> set = LoadLevelSet(assets / "level_set.json");
+  ASSERT_TRUE(set.ok()) << set.error;
+  for (const auto& file : set.value->levels) {
+    const Result<LevelDescription> level = LoadLevelFile(file);
+    ASSERT_TRUE(level.ok()) << level.error;
+    const LevelTrack& t = level.value->track;
+    EXPECT_GT(t.EndingPlatformOffset, 0) << file << ": the ending platform lies beyond a gap";
+    // The ending springs span the floor's end, so nobody walks into the gap.
+    float covered = 0;
+    for (const LevelSpring& s : level.value->springs) {
+      if (s.IsEndingSpring) covered += 2;  // a pad's trigger is 2 wide
+    }
+    EXPECT_GE(covered, t.floorWidth) << file;
+    for (const std::string& problem : CheckLaunchRanges(*level.value, 0.35f))
+      ADD_FAILURE() << file << ": " << problem;
+  }
+}
 
 }  // namespace

@@ -156,39 +156,33 @@ AnimatorControllerBuilder::AnimatorControllerBuilder(std::string name) : name_(s
   layers_.push_back(LayerDesc{"Base Layer", 1.0f, {}});
 }
 
-AnimatorControllerBuilder& AnimatorControllerBuilder::AddFloat(std::string name, float defaultValue) {
+AnimatorControllerBuilder& AnimatorControllerBuilder::AddParameter(std::string name,
+                                                                   AnimatorParameterType type, float f, int i,
+                                                                   bool b) {
   AnimatorController::Parameter p;
   p.name = std::move(name);
-  p.type = AnimatorParameterType::Float;
-  p.defaultFloat = defaultValue;
+  p.type = type;
+  p.defaultFloat = f;
+  p.defaultInt = i;
+  p.defaultBool = b;
   parameters_.push_back(std::move(p));
   return *this;
+}
+
+AnimatorControllerBuilder& AnimatorControllerBuilder::AddFloat(std::string name, float defaultValue) {
+  return AddParameter(std::move(name), AnimatorParameterType::Float, defaultValue, 0, false);
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::AddInt(std::string name, int defaultValue) {
-  AnimatorController::Parameter p;
-  p.name = std::move(name);
-  p.type = AnimatorParameterType::Int;
-  p.defaultInt = defaultValue;
-  parameters_.push_back(std::move(p));
-  return *this;
+  return AddParameter(std::move(name), AnimatorParameterType::Int, 0, defaultValue, false);
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::AddBool(std::string name, bool defaultValue) {
-  AnimatorController::Parameter p;
-  p.name = std::move(name);
-  p.type = AnimatorParameterType::Bool;
-  p.defaultBool = defaultValue;
-  parameters_.push_back(std::move(p));
-  return *this;
+  return AddParameter(std::move(name), AnimatorParameterType::Bool, 0, 0, defaultValue);
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::AddTrigger(std::string name) {
-  AnimatorController::Parameter p;
-  p.name = std::move(name);
-  p.type = AnimatorParameterType::Trigger;
-  parameters_.push_back(std::move(p));
-  return *this;
+  return AddParameter(std::move(name), AnimatorParameterType::Trigger, 0, 0, false);
 }
 
 int AnimatorControllerBuilder::AddLayer(std::string name, float weight) {

@@ -219,6 +219,8 @@ class AnimatorControllerBuilder {
   std::unique_ptr<const AnimatorController> Build(std::vector<std::string>* errors = nullptr) const;
 
  private:
+  AnimatorControllerBuilder& AddParameter(std::string name, AnimatorParameterType type, float f, int i,
+                                          bool b);
   struct LayerDesc {
     std::string name;
     float weight;

@@ -5,11 +5,13 @@
 #include "kit/shared_object_setter.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/nav/navigation_system.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scene/layers.h"
 
 using Velmora::LevelLoaderAsync;
 using Velmora::LevelManagerDebugger;
@@ -166,6 +168,8 @@ void BindRoad(GameAssets& a, MainScene& s) {
 
 MainScene BuildMainScene(engine::Engine& engine, GameAssets& assets, const MainSceneSettings& settings) {
   MainScene s;
+  // Rivals walk the floors only; walls, pads and the finish line are obstacles.
+  engine::NavigationSystem::Active(engine).walkableLayers = engine::LayerMask::Of({layers::kGround});
   engine::Template main("Main", [&](engine::GameObject& root) {
     BuildLevelManager(root, assets, settings, s);
     BuildRaceDirector(root, assets, s);

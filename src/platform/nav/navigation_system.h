@@ -1,25 +1,81 @@
 #pragma once
-// The active navigation system: rebuilds the walkable graph of the level in
-// the scene when asked. The graph itself comes with the navmesh builder; until
-// then a scan records that it was asked for and builds nothing.
+// The navigation system of one engine: the walkable surface of the level (a
+// navigation mesh) and the path queries agents plan with.
+//
+// Scan() rebuilds the mesh from the world-space triangles of every enabled,
+// non-trigger BoxCollider on an active object whose layer is in
+// walkableLayers, as the transforms stand at the call; the previous mesh is
+// dropped, so paths planned on it are stale (agents notice through
+// MeshVersion() and re-plan). Nothing rebuilds the mesh on its own: moving a
+// floor or a block takes a new Scan(). Spheres and capsules are not walkable
+// geometry.
+//
+// Units are metres. The mesh is voxelised on a 0.1 m grid, so its surface sits
+// about 0.1 m above the geometry and its edges are within about 0.1 m of where
+// the agent settings put them. Walkable geometry wider than about 1.5 million
+// cells (say 120 x 1250 m) is voxelised more coarsely to bound the build, which
+// then also gets slow (seconds): keep backdrops off the walkable layers. Queries before the first Scan(), or
+// after a Scan() that found no walkable surface, fail (return false).
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/layer_mask.h"
+#include "platform/math/math.h"
 
 namespace engine {
 
+// The agent the mesh is built for: surfaces an agent of this size can stand
+// on and reach. Read at Scan().
+struct NavAgentSettings {
+  float radius = 0.35f;           // metres kept clear of walls and ledges
+  float height = 2.0f;            // metres of headroom needed
+  float maxClimb = 0.4f;          // highest step walked up, metres
+  float maxSlopeDegrees = 45.0f;  // steepest walkable slope, below 90
+};
+
 class NavigationSystem final : public EngineSystem {
  public:
-  explicit NavigationSystem(Engine& engine) : engine_(engine) {}
+  explicit NavigationSystem(Engine& engine);
+  ~NavigationSystem() override;
+  NavigationSystem(const NavigationSystem&) = delete;
+  NavigationSystem& operator=(const NavigationSystem&) = delete;
+
   static NavigationSystem& Active(Engine& engine) { return engine.System<NavigationSystem>(); }
 
-  // Rescans every graph at once, dropping the previous level's.
-  void Scan() { ++scanCount_; }
+  // Layers whose box colliders make the walkable surface; read at Scan().
+  LayerMask walkableLayers = LayerMask::All();
+  NavAgentSettings agent;
+
+  // Rebuilds the mesh from the scene as it stands now, dropping the previous
+  // one (also when the new one comes out empty).
+  void Scan();
+  // Scans so far, whether or not they found anything walkable.
   int64_t ScanCount() const { return scanCount_; }
+  // Goes up by one at every Scan(): a path planned at another version is stale.
+  int64_t MeshVersion() const { return scanCount_; }
+  bool HasMesh() const;
+  // Polygons of the current mesh; 0 without one.
+  int PolygonCount() const;
+
+  // The corners of the shortest path on the mesh from the point nearest to
+  // `from` to the point nearest to `to`, both ends included (so at least one
+  // corner). When `to` cannot be reached the path ends at the reachable point
+  // nearest to it. Points further than 2 m sideways or 3 m up or down from the
+  // mesh are off it. Returns false (and clears `corners`) without a mesh or
+  // when either end is off it.
+  bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
+  // The point of the mesh nearest to `p`, searched within 5 m sideways and up
+  // or down; false when there is none.
+  bool ClosestPoint(Vector3 p, Vector3& onMesh) const;
 
  private:
-  [[maybe_unused]] Engine& engine_;
+  struct Mesh;
+
+  Engine& engine_;
+  std::unique_ptr<Mesh> mesh_;
   int64_t scanCount_ = 0;
 };
 

@@ -1,0 +1,147 @@
+#include "platform/nav/nav_mesh_agent.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/nav/navigation_system.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+constexpr float kReplanTolerance = 0.25f;  // destination drift that triggers a re-plan, m
+constexpr float kOffPathDistance = 2.0f;   // this far off the current leg, the path is lost, m
+constexpr float kRetrySeconds = 0.5f;      // how often a failed plan is retried
+constexpr float kCornerReach = 0.25f;      // a corner this close (horizontally) counts as reached, m
+constexpr float kArrived = 0.05f;          // the end of the path this close counts as reached, m
+
+Vector3 Flat(Vector3 v) {
+  return {v.x, 0, v.z};
+}
+float FlatDistance(Vector3 a, Vector3 b) {
+  return Magnitude(Flat(a - b));
+}
+
+// Horizontal distance from p to the segment ab.
+float FlatDistanceToSegment(Vector3 p, Vector3 a, Vector3 b) {
+  const Vector3 ab = Flat(b - a);
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 1e-8f ? Clamp01(glm::dot(Flat(p - a), ab) / len2) : 0.0f;
+  return Magnitude(Flat(p - a) - ab * t);
+}
+
+}  // namespace
+
+void NavMeshAgent::SetDestination(Vector3 destination) {
+  destination_ = destination;
+  hasDestination_ = true;
+  if (IsActiveAndEnabled() && NeedsPlan()) Plan();
+}
+
+void NavMeshAgent::ResetPath() {
+  hasDestination_ = false;
+  corners_.clear();
+  next_ = 0;
+  planFailed_ = false;
+}
+
+float NavMeshAgent::RemainingDistance() const {
+  return RemainingFrom(transform().Position());
+}
+
+float NavMeshAgent::RemainingFrom(Vector3 position) const {
+  if (corners_.empty()) return 0;
+  float total = FlatDistance(position, corners_[next_]);
+  for (size_t i = next_ + 1; i < corners_.size(); ++i) {
+    total += FlatDistance(corners_[i - 1], corners_[i]);
+  }
+  return total;
+}
+
+bool NavMeshAgent::NeedsPlan() const {
+  if (!hasDestination_) return false;
+  const NavigationSystem& nav = NavigationSystem::Active(engine());
+  if (meshVersion_ != nav.MeshVersion()) return true;
+  if (planFailed_) return retryTimer_ <= 0;
+  if (Distance(destination_, plannedFor_) > kReplanTolerance) return true;
+  if (next_ > 0 && next_ < corners_.size() &&
+      FlatDistanceToSegment(transform().Position(), corners_[next_ - 1], corners_[next_]) >
+          kOffPathDistance) {
+    return true;
+  }
+  return false;
+}
+
+void NavMeshAgent::Plan() {
+  const NavigationSystem& nav = NavigationSystem::Active(engine());
+  meshVersion_ = nav.MeshVersion();
+  plannedFor_ = destination_;
+  planFailed_ = !nav.FindPath(transform().Position(), destination_, corners_);
+  retryTimer_ = kRetrySeconds;
+  // The first corner is where the path starts (under the agent): walk to the
+  // second one.
+  next_ = corners_.size() > 1 ? 1 : 0;
+}
+
+bool NavMeshAgent::Grounded(const Rigidbody& body) const {
+  const Vector3 origin = transform().Position();
+  float lowest = origin.y;
+  for (const Collider* c : gameObject().GetComponentsInChildren<Collider>()) {
+    if (c->AttachedRigidbody() == &body && !c->isTrigger) lowest = std::min(lowest, c->Bounds().Min().y);
+  }
+  std::array<RaycastHit, 8> hits;
+  const int count = RaycastNonAlloc(engine(), origin, Vector3{0, -1, 0}, origin.y - lowest + groundProbe,
+                                    hits, LayerMask::All(), /*hitTriggers=*/false);
+  for (int i = 0; i < count; ++i) {
+    const Collider* hit = hits[static_cast<size_t>(i)].collider;
+    if (hit && hit->AttachedRigidbody() != &body) return true;
+  }
+  return false;
+}
+
+void NavMeshAgent::FixedUpdate() {
+  const float dt = time().fixedDeltaTime;
+  retryTimer_ -= dt;
+  if (NeedsPlan()) Plan();
+
+  Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+  if (!canMove || !body || body->IsKinematic() || !body->IsActiveAndEnabled()) {
+    velocity_ = {0, 0, 0};
+    return;
+  }
+  const Vector3 current = body->Velocity();
+  if (!Grounded(*body)) {
+    velocity_ = current;
+    return;
+  }
+
+  const Vector3 position = transform().Position();
+  Vector3 desired{0, 0, 0};
+  if (!corners_.empty()) {
+    // Move on past corners reached or overshot (a wide turn at speed).
+    while (next_ + 1 < corners_.size()) {
+      const Vector3 corner = corners_[next_];
+      const Vector3 leg = next_ > 0 ? Flat(corner - corners_[next_ - 1]) : Vector3{0, 0, 0};
+      if (FlatDistance(position, corner) > kCornerReach && glm::dot(leg, Flat(position - corner)) <= 0) break;
+      ++next_;
+    }
+    const float remaining = RemainingFrom(position) - std::max(0.0f, stoppingDistance);
+    const Vector3 toCorner = Flat(corners_[next_] - position);
+    if (remaining > kArrived && SqrMagnitude(toCorner) > 1e-8f) {
+      // Brakes so as to come to rest at the end: v² = 2·a·d.
+      const float speed = std::min(maxSpeed, std::sqrt(2.0f * std::max(acceleration, 0.0f) * remaining));
+      desired = Normalized(toCorner) * speed;
+    }
+  }
+  const Vector3 horizontal = MoveTowards(Flat(current), desired, std::max(acceleration, 0.0f) * dt);
+  body->SetVelocity({horizontal.x, current.y, horizontal.z});
+  velocity_ = horizontal;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// A path-following agent: plans a path on the navigation mesh (see
+// navigation_system.h) to its destination and drives its object's Rigidbody
+// along the path's corners.
+//
+// Planning runs in FixedUpdate from the object's position. The agent re-plans
+// when the destination moves more than 0.25 m from where the path was planned
+// to, when the mesh is rescanned, when the object is more than 2 m off its
+// current leg (knocked away), and every 0.5 s while no path is found.
+//
+// Moving: each FixedUpdate the agent sets the body's horizontal velocity,
+// changing it by at most acceleration·dt towards maxSpeed along the leg to
+// the next corner (slowing down to arrive at the last one), and keeps the
+// body's vertical velocity, so gravity still applies. It stops at
+// stoppingDistance from the end of the path. It does not steer:
+//   - while canMove is false: it leaves the body alone, Velocity() reads zero;
+//   - while the body is kinematic or missing: Velocity() reads zero;
+//   - while the body is airborne, i.e. a ray cast down from the object's
+//     position meets no collider (other than the body's own) within
+//     groundProbe metres below the body's lowest collider: Velocity() then
+//     reads the body's own velocity.
+// The agent needs a Rigidbody on its object to move; without one it still
+// plans.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/math/math.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class NavMeshAgent final : public Component {
+ public:
+  // Highest speed along the path, m/s.
+  float maxSpeed = 3.5f;
+  // Most the horizontal velocity changes per second, m/s².
+  float acceleration = 8.0f;
+  // The agent stops this many metres (along the path) short of its end.
+  float stoppingDistance = 0.0f;
+  // Off: the agent keeps planning but does not touch the body.
+  bool canMove = true;
+  // Metres below the body's lowest collider within which it counts as on
+  // the ground.
+  float groundProbe = 0.2f;
+
+  // World velocity the agent is moving with (see the rules above), m/s.
+  Vector3 Velocity() const { return velocity_; }
+
+  // Sets the point to go to; plans at once when the agent is awake and a mesh
+  // exists.
+  void SetDestination(Vector3 destination);
+  Vector3 Destination() const { return destination_; }
+  bool HasDestination() const { return hasDestination_; }
+  // Forgets the destination and the path; the agent then brakes to a stop.
+  void ResetPath();
+
+  // A path (possibly ending short of an unreachable destination) is planned.
+  bool HasPath() const { return !corners_.empty(); }
+  // The path's corners from the start it was planned at, world space.
+  const std::vector<Vector3>& PathCorners() const { return corners_; }
+  // The horizontal length of what is left of the path from the object's
+  // position, metres; 0 without a path.
+  float RemainingDistance() const;
+
+  void FixedUpdate() override;
+
+ private:
+  void Plan();
+  bool NeedsPlan() const;
+  bool Grounded(const Rigidbody& body) const;
+  float RemainingFrom(Vector3 position) const;
+
+  Vector3 destination_{0, 0, 0};
+  Vector3 plannedFor_{0, 0, 0};
+  Vector3 velocity_{0, 0, 0};
+  std::vector<Vector3> corners_;
+  size_t next_ = 0;  // the corner being walked to
+  int64_t meshVersion_ = -1;
+  float retryTimer_ = 0;
+  bool hasDestination_ = false;
+  bool planFailed_ = false;
+};
+
+}  // namespace engine

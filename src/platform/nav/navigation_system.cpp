@@ -1,0 +1,283 @@
+#include "platform/nav/navigation_system.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/nav/recast_internal.h"
+#include "platform/physics/collider.h"
+
+namespace engine {
+namespace {
+
+// Voxel size: fine enough that a 0.35 m agent radius and 0.4 m climbs are kept
+// to within 10 cm, coarse enough that a 10 x 100 m level builds in a few ms.
+constexpr float kCellSize = 0.1f;
+constexpr float kCellHeight = 0.1f;
+constexpr float kMaxCells = 1.5e6f;
+constexpr int kMaxVertsPerPoly = 6;
+// The one poly flag: every walkable polygon carries it and the query filter
+// includes it (Detour's filter skips polygons with no included flag).
+constexpr unsigned short kWalkableFlag = 1;
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 256;
+constexpr float kPathHalfExtents[3] = {2.0f, 3.0f, 2.0f};
+constexpr float kClosestHalfExtents[3] = {5.0f, 5.0f, 5.0f};
+
+struct RecastFree {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+  void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+  void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+};
+template <class T>
+using RecastPtr = std::unique_ptr<T, RecastFree>;
+
+struct TriangleSoup {
+  std::vector<float> verts;  // x, y, z per vertex
+  std::vector<int> tris;     // three vertex indices per triangle
+
+  void AddBox(const BoxCollider& box) {
+    const Matrix4& toWorld = box.transform().LocalToWorldMatrix();
+    const Vector3 half = glm::abs(box.size) * 0.5f;
+    std::array<Vector3, 8> corner;
+    for (int i = 0; i < 8; ++i) {
+      const Vector3 sign{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f};
+      corner[static_cast<size_t>(i)] = TransformPoint(toWorld, box.center + half * sign);
+    }
+    const Vector3 middle = TransformPoint(toWorld, box.center);
+    // Faces as corner indices going round each face.
+    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    const int base = static_cast<int>(verts.size() / 3);
+    for (const Vector3& c : corner) {
+      verts.insert(verts.end(), {c.x, c.y, c.z});
+    }
+    for (const auto& f : kFaces) {
+      AddOutward(base, f[0], f[1], f[2], corner, middle);
+      AddOutward(base, f[0], f[2], f[3], corner, middle);
+    }
+  }
+
+ private:
+  // Recast takes a triangle as walkable by the normal cross(b - a, c - a), so
+  // every face is wound to point out of the box whatever the transform (a
+  // mirroring scale would otherwise turn floors upside down).
+  void AddOutward(int base, int a, int b, int c, const std::array<Vector3, 8>& corner, Vector3 middle) {
+    const Vector3 pa = corner[static_cast<size_t>(a)];
+    const Vector3 pb = corner[static_cast<size_t>(b)];
+    const Vector3 pc = corner[static_cast<size_t>(c)];
+    const Vector3 normal = glm::cross(pb - pa, pc - pa);
+    if (glm::dot(normal, (pa + pb + pc) / 3.0f - middle) < 0) std::swap(b, c);
+    tris.insert(tris.end(), {base + a, base + b, base + c});
+  }
+};
+
+bool Ok(dtStatus status) {
+  return dtStatusSucceed(status);
+}
+
+}  // namespace
+
+struct NavigationSystem::Mesh {
+  RecastPtr<dtNavMesh> navMesh;
+  RecastPtr<dtNavMeshQuery> query;
+  dtQueryFilter filter;
+  int polygons = 0;
+
+  bool Nearest(Vector3 p, const float* halfExtents, dtPolyRef& ref, float* onMesh) const {
+    ref = 0;
+    const float pos[3] = {p.x, p.y, p.z};
+    return Ok(query->findNearestPoly(pos, halfExtents, &filter, &ref, onMesh)) && ref != 0;
+  }
+};
+
+NavigationSystem::NavigationSystem(Engine& engine) : engine_(engine) {}
+NavigationSystem::~NavigationSystem() = default;
+
+bool NavigationSystem::HasMesh() const {
+  return mesh_ != nullptr;
+}
+int NavigationSystem::PolygonCount() const {
+  return mesh_ ? mesh_->polygons : 0;
+}
+
+void NavigationSystem::Scan() {
+  ++scanCount_;
+  mesh_.reset();
+
+  TriangleSoup soup;
+  for (BoxCollider* box : engine_.GetScene().FindObjectsByType<BoxCollider>()) {
+    if (!box->IsActiveAndEnabled() || box->isTrigger) continue;
+    if (!walkableLayers.Contains(box->gameObject().layer())) continue;
+    soup.AddBox(*box);
+  }
+  if (soup.tris.empty()) return;
+
+  const int vertCount = static_cast<int>(soup.verts.size() / 3);
+  const int triCount = static_cast<int>(soup.tris.size() / 3);
+
+  rcConfig cfg{};
+  rcCalcBounds(soup.verts.data(), vertCount, cfg.bmin, cfg.bmax);
+  // A huge box (a backdrop on a walkable layer) must not make a heightfield of
+  // billions of cells: coarsen the grid to stay within budget instead.
+  const float area =
+      std::max(cfg.bmax[0] - cfg.bmin[0], kCellSize) * std::max(cfg.bmax[2] - cfg.bmin[2], kCellSize);
+  cfg.cs = std::max(kCellSize, std::sqrt(area / kMaxCells));
+  cfg.ch = kCellHeight;
+  cfg.walkableSlopeAngle = std::clamp(agent.maxSlopeDegrees, 0.0f, 89.0f);
+  cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(agent.height / cfg.ch)));
+  cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(agent.maxClimb / cfg.ch)));
+  cfg.walkableRadius = std::max(0, static_cast<int>(std::ceil(agent.radius / cfg.cs)));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = kMaxVertsPerPoly;
+  cfg.detailSampleDist = cfg.cs * 6.0f;
+  cfg.detailSampleMaxError = cfg.ch;
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  rcContext ctx(false);
+  RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+  if (!solid ||
+      !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    Log::Error("navigation: no room for a " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+               " heightfield");
+    return;
+  }
+  std::vector<unsigned char> areas(static_cast<size_t>(triCount), 0);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, soup.verts.data(), vertCount, soup.tris.data(),
+                          triCount, areas.data());
+  if (!rcRasterizeTriangles(&ctx, soup.verts.data(), vertCount, soup.tris.data(), areas.data(), triCount,
+                            *solid, cfg.walkableClimb)) {
+    return;
+  }
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+  RecastPtr<rcCompactHeightfield> compact(rcAllocCompactHeightfield());
+  if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
+    return;
+  solid.reset();
+  if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return;
+  if (!rcBuildDistanceField(&ctx, *compact)) return;
+  if (!rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return;
+
+  RecastPtr<rcContourSet> contours(rcAllocContourSet());
+  if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+    return;
+  RecastPtr<rcPolyMesh> poly(rcAllocPolyMesh());
+  if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return;
+  RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
+  if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                                        *detail)) {
+    return;
+  }
+  if (poly->npolys == 0) return;
+
+  for (int i = 0; i < poly->npolys; ++i) {
+    poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+  }
+
+  dtNavMeshCreateParams params{};
+  params.verts = poly->verts;
+  params.vertCount = poly->nverts;
+  params.polys = poly->polys;
+  params.polyAreas = poly->areas;
+  params.polyFlags = poly->flags;
+  params.polyCount = poly->npolys;
+  params.nvp = poly->nvp;
+  params.detailMeshes = detail->meshes;
+  params.detailVerts = detail->verts;
+  params.detailVertsCount = detail->nverts;
+  params.detailTris = detail->tris;
+  params.detailTriCount = detail->ntris;
+  params.walkableHeight = agent.height;
+  params.walkableRadius = agent.radius;
+  params.walkableClimb = agent.maxClimb;
+  rcVcopy(params.bmin, poly->bmin);
+  rcVcopy(params.bmax, poly->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+    Log::Error("navigation: could not pack a mesh of " + std::to_string(poly->npolys) + " polygons");
+    return;
+  }
+  auto mesh = std::make_unique<Mesh>();
+  mesh->navMesh.reset(dtAllocNavMesh());
+  if (!mesh->navMesh || !Ok(mesh->navMesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    dtFree(data);  // the mesh owns the data only once init succeeded
+    return;
+  }
+  mesh->query.reset(dtAllocNavMeshQuery());
+  if (!mesh->query || !Ok(mesh->query->init(mesh->navMesh.get(), 2048))) return;
+  mesh->filter.setIncludeFlags(kWalkableFlag);
+  mesh->filter.setExcludeFlags(0);
+  mesh->polygons = poly->npolys;
+  mesh_ = std::move(mesh);
+}
+
+bool NavigationSystem::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
+  corners.clear();
+  if (!mesh_) return false;
+  dtPolyRef startRef = 0;
+  dtPolyRef endRef = 0;
+  float start[3];
+  float end[3];
+  if (!mesh_->Nearest(from, kPathHalfExtents, startRef, start)) return false;
+  if (!mesh_->Nearest(to, kPathHalfExtents, endRef, end)) return false;
+
+  std::array<dtPolyRef, kMaxPathPolys> polys{};
+  int polyCount = 0;
+  if (!Ok(mesh_->query->findPath(startRef, endRef, start, end, &mesh_->filter, polys.data(), &polyCount,
+                                 kMaxPathPolys)) ||
+      polyCount == 0) {
+    return false;
+  }
+  // A partial path ends on the polygon nearest the goal: aim at the goal's
+  // nearest point on that polygon rather than at the unreachable goal.
+  float goal[3] = {end[0], end[1], end[2]};
+  if (polys[static_cast<size_t>(polyCount - 1)] != endRef) {
+    bool overPoly = false;
+    mesh_->query->closestPointOnPoly(polys[static_cast<size_t>(polyCount - 1)], end, goal, &overPoly);
+  }
+
+  std::array<float, kMaxCorners * 3> straight{};
+  int cornerCount = 0;
+  if (!Ok(mesh_->query->findStraightPath(start, goal, polys.data(), polyCount, straight.data(), nullptr,
+                                         nullptr, &cornerCount, kMaxCorners)) ||
+      cornerCount == 0) {
+    return false;
+  }
+  corners.reserve(static_cast<size_t>(cornerCount));
+  for (int i = 0; i < cornerCount; ++i) {
+    const size_t k = static_cast<size_t>(i) * 3;
+    corners.emplace_back(straight[k], straight[k + 1], straight[k + 2]);
+  }
+  return true;
+}
+
+bool NavigationSystem::ClosestPoint(Vector3 p, Vector3& onMesh) const {
+  if (!mesh_) return false;
+  dtPolyRef ref = 0;
+  float point[3];
+  if (!mesh_->Nearest(p, kClosestHalfExtents, ref, point)) return false;
+  onMesh = {point[0], point[1], point[2]};
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// The navigation package's components seen through the rivals' interfaces (rival_navigation.h):
+// a rival template adds engine::NavMeshAgent and engine::AIDestinationSetter, plus these two
+// adapters, and points the rival components' agent and destination-setter references (and
+// EnemyRunnerAnimationController::ai) at the adapters.
+//
+// Each adapter forwards to the package component set in its field or, while that is empty, to
+// the one on its own object, looked up at each call so that the order in which the template adds
+// components does not matter. Without either, a call is a misconfiguration and dereferences
+// null.
+
+#include "platform/core/handle.h"
+#include "platform/nav/ai_destination_setter.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "runners/rival_navigation.h"
+
+class NavMeshRivalAgent : public RivalAgent {
+ public:
+  engine::Handle<engine::NavMeshAgent> agent;  // empty: the agent on this object
+
+  float MaxSpeed() const override { return Agent().maxSpeed; }
+  void SetMaxSpeed(float speed) override { Agent().maxSpeed = speed; }
+  bool CanMove() const override { return Agent().canMove; }
+  void SetCanMove(bool canMove) override { Agent().canMove = canMove; }
+  engine::Vector3 CurrentVelocity() const override { return Agent().Velocity(); }
+
+ private:
+  engine::NavMeshAgent& Agent() const;
+};
+
+class NavRivalDestinationSetter : public RivalDestinationSetter {
+ public:
+  engine::Handle<engine::AIDestinationSetter> setter;  // empty: the setter on this object
+
+  engine::GameObject* Target() const override { return Setter().target.Get(); }
+  void SetTarget(engine::GameObject* target) override { Setter().target = target; }
+
+ private:
+  engine::AIDestinationSetter& Setter() const;
+};

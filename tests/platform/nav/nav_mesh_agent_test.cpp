@@ -1,0 +1,136 @@
+// The path-following agent on a Recast mesh, moved through its Rigidbody by
+// the physics world: reaching a target round the block, the can-move switch,
+// re-planning after a rescan, airborne and kinematic bodies, and the
+// destination setter following a moving target.
+
+#include "nav_fixture.h"
+#include "platform/nav/ai_destination_setter.h"
+
+namespace engine::testing {
+namespace {
+
+using NavMeshAgentTest = NavTest;
+
+TEST_F(NavMeshAgentTest, ReachesTargetBehindTheBlockWithoutCrossingIt) {
+  BuildLevel();
+  GameObject& runner = Runner({0, 0, -8});
+  nav().Scan();
+  auto& agent = *runner.GetComponent<NavMeshAgent>();
+  agent.SetDestination({0, 1, 8});
+  ASSERT_TRUE(agent.HasPath());
+  EXPECT_GT(agent.RemainingDistance(), 16.0f);  // longer than the straight 16 m
+
+  float topSpeed = 0;
+  int steps = 0;
+  for (; steps < 500 && FlatDistance(runner.transform().Position(), {0, 0, 8}) > 0.2f; ++steps) {
+    Step();
+    const Vector3 p = runner.transform().Position();
+    ASSERT_FALSE(std::abs(p.x) < 3.0f && std::abs(p.z) < 1.0f) << "inside the block at step " << steps;
+    ASSERT_GT(p.y, 0.5f) << "fell off the floor at step " << steps;
+    topSpeed = std::max(topSpeed, glm::length(agent.Velocity()));
+  }
+  // About 17.5 m at 3.5 m/s: 5 s plus speeding up and braking.
+  EXPECT_LT(steps * kStep, 8.0f);
+  EXPECT_LE(topSpeed, agent.maxSpeed + 0.01f);
+  EXPECT_GT(topSpeed, agent.maxSpeed - 0.1f);
+  EXPECT_LT(agent.RemainingDistance(), 0.25f);
+
+  // Arrived: it brakes and stays.
+  StepSeconds(1.0f);
+  EXPECT_LT(FlatDistance(runner.transform().Position(), {0, 0, 8}), 0.2f);
+  EXPECT_LT(glm::length(agent.Velocity()), 0.1f);
+}
+
+TEST_F(NavMeshAgentTest, HoldsStillWhileCanMoveIsOff) {
+  BuildLevel();
+  GameObject& runner = Runner({0, 0, -8});
+  nav().Scan();
+  auto& agent = *runner.GetComponent<NavMeshAgent>();
+  agent.canMove = false;
+  agent.SetDestination({0, 1, 8});
+  StepSeconds(0.5f);  // settle onto the floor
+  const Vector3 start = runner.transform().Position();
+
+  StepSeconds(2.0f);
+  EXPECT_LT(FlatDistance(runner.transform().Position(), start), 0.01f);
+  EXPECT_EQ(agent.Velocity(), Vector3(0, 0, 0));
+  EXPECT_NEAR(runner.GetComponent<Rigidbody>()->Velocity().z, 0, 0.01f);
+  EXPECT_TRUE(agent.HasPath());  // it still plans
+
+  agent.canMove = true;
+  StepSeconds(1.0f);
+  EXPECT_GT(FlatDistance(runner.transform().Position(), start), 1.0f);
+}
+
+TEST_F(NavMeshAgentTest, ReplansAfterARescan) {
+  BuildLevel();
+  GameObject& runner = Runner({0, 0, -8});
+  nav().Scan();
+  auto& agent = *runner.GetComponent<NavMeshAgent>();
+  agent.canMove = false;
+  agent.SetDestination({0, 1, 8});
+  Step();
+  ASSERT_TRUE(agent.HasPath());
+  const std::vector<Vector3> before = agent.PathCorners();
+
+  block->transform().SetPosition({2, 1, 0});
+  nav().Scan();
+  Step();
+  ASSERT_TRUE(agent.HasPath());
+  EXPECT_NE(agent.PathCorners(), before);
+  const auto& after = agent.PathCorners();
+  for (size_t i = 1; i < after.size(); ++i) {
+    EXPECT_FALSE(CrossesBlock(after[i - 1], after[i], {2, 0, 0})) << "leg " << i;
+  }
+}
+
+TEST_F(NavMeshAgentTest, DoesNotSteerWhileAirborne) {
+  BuildLevel(/*withBlock=*/false);
+  GameObject& runner = Runner({0, 6, -8});  // about 6 m up: over a second of fall
+  nav().Scan();
+  auto& agent = *runner.GetComponent<NavMeshAgent>();
+  agent.SetDestination({0, 1, 8});
+  StepSeconds(0.6f);
+  const Vector3 v = runner.GetComponent<Rigidbody>()->Velocity();
+  EXPECT_LT(v.y, -3.0f);  // still falling
+  EXPECT_NEAR(v.z, 0, 0.01f);
+  EXPECT_NEAR(runner.transform().Position().z, -8, 0.01f);
+
+  StepSeconds(1.5f);  // landed: it sets off
+  EXPECT_GT(runner.transform().Position().z, -7.0f);
+}
+
+TEST_F(NavMeshAgentTest, LeavesAKinematicBodyAlone) {
+  BuildLevel(/*withBlock=*/false);
+  GameObject& runner = Runner({0, 0, -8});
+  runner.GetComponent<Rigidbody>()->SetKinematic(true);
+  nav().Scan();
+  auto& agent = *runner.GetComponent<NavMeshAgent>();
+  agent.SetDestination({0, 1, 8});
+  StepSeconds(1.0f);
+  EXPECT_NEAR(runner.transform().Position().z, -8, 0.001f);
+  EXPECT_EQ(agent.Velocity(), Vector3(0, 0, 0));
+}
+
+TEST_F(NavMeshAgentTest, DestinationSetterFollowsAMovingTarget) {
+  BuildLevel(/*withBlock=*/false);
+  GameObject& runner = Runner({0, 0, -8});
+  GameObject& flag = scene().CreateObject("flag");
+  flag.transform().SetPosition({-3, 0, -2});
+  runner.AddComponent<AIDestinationSetter>().target = &flag;
+  nav().Scan();
+  auto& agent = *runner.GetComponent<NavMeshAgent>();
+
+  Step();
+  EXPECT_EQ(agent.Destination(), Vector3(-3, 0, -2));
+  StepSeconds(4.0f);
+  EXPECT_LT(FlatDistance(runner.transform().Position(), {-3, 0, -2}), 0.25f);
+
+  flag.transform().SetPosition({3, 0, 6});
+  StepSeconds(5.0f);
+  EXPECT_EQ(agent.Destination(), Vector3(3, 0, 6));
+  EXPECT_LT(FlatDistance(runner.transform().Position(), {3, 0, 6}), 0.25f);
+}
+
+}  // namespace
+}  // namespace engine::testing

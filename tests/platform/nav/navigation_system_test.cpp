@@ -1,0 +1,127 @@
+// The navigation mesh Recast builds from the scene's box colliders: where its
+// surface lies, paths around an obstacle, what a rescan drops, and which
+// colliders count as walkable.
+
+#include <algorithm>
+#include <cmath>
+
+#include "nav_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using NavigationSystemTest = NavTest;
+
+TEST_F(NavigationSystemTest, QueriesFailBeforeTheFirstScan) {
+  BuildLevel();
+  std::vector<Vector3> corners{{1, 2, 3}};
+  Vector3 onMesh;
+  EXPECT_FALSE(nav().HasMesh());
+  EXPECT_FALSE(nav().FindPath({0, 0, -8}, {0, 0, 8}, corners));
+  EXPECT_TRUE(corners.empty());
+  EXPECT_FALSE(nav().ClosestPoint({0, 0, -8}, onMesh));
+}
+
+TEST_F(NavigationSystemTest, ScanBuildsTheFloorSurfaceJustAboveTheGeometry) {
+  BuildLevel();
+  const int64_t before = nav().ScanCount();
+  nav().Scan();
+  EXPECT_EQ(nav().ScanCount(), before + 1);
+  ASSERT_TRUE(nav().HasMesh());
+  EXPECT_GT(nav().PolygonCount(), 0);
+
+  Vector3 onMesh;
+  ASSERT_TRUE(nav().ClosestPoint({2, 1.5f, -10}, onMesh));
+  EXPECT_NEAR(onMesh.x, 2, 0.05f);
+  EXPECT_NEAR(onMesh.z, -10, 0.05f);
+  EXPECT_GE(onMesh.y, 0.0f);
+  EXPECT_LT(onMesh.y, 0.25f);
+
+  // The agent radius (0.35 m) is kept clear of the floor's edge.
+  ASSERT_TRUE(nav().ClosestPoint({4.95f, 0, -10}, onMesh));
+  EXPECT_LT(onMesh.x, 4.7f);
+  EXPECT_GE(onMesh.x, 4.4f);
+}
+
+TEST_F(NavigationSystemTest, PathGoesAroundTheBlockToTheTarget) {
+  BuildLevel();
+  nav().Scan();
+  std::vector<Vector3> corners;
+  ASSERT_TRUE(nav().FindPath({0, 1, -8}, {0, 1, 8}, corners));
+  ASSERT_GE(corners.size(), 3u);  // a straight line would be 2 corners
+  EXPECT_LT(FlatDistance(corners.front(), {0, 0, -8}), 0.05f);
+  EXPECT_LT(FlatDistance(corners.back(), {0, 0, 8}), 0.05f);
+  for (size_t i = 1; i < corners.size(); ++i) {
+    EXPECT_FALSE(CrossesBlock(corners[i - 1], corners[i], {0, 0, 0})) << "leg " << i;
+  }
+  // It passes the block through one of the lanes, the agent radius clear of it.
+  const bool sideways =
+      std::any_of(corners.begin(), corners.end(), [](Vector3 c) { return std::abs(c.x) > 3.2f; });
+  EXPECT_TRUE(sideways);
+}
+
+TEST_F(NavigationSystemTest, RescanAfterMovingTheBlockChangesThePath) {
+  BuildLevel();
+  nav().Scan();
+  std::vector<Vector3> before;
+  ASSERT_TRUE(nav().FindPath({0, 1, -8}, {0, 1, 8}, before));
+
+  // Block both the centre and the +x lane: only the -x side stays open.
+  block->transform().SetPosition({2, 1, 0});
+  std::vector<Vector3> stale;
+  ASSERT_TRUE(nav().FindPath({0, 1, -8}, {0, 1, 8}, stale));
+  EXPECT_EQ(stale, before);  // nothing changes until a rescan
+
+  nav().Scan();
+  std::vector<Vector3> after;
+  ASSERT_TRUE(nav().FindPath({0, 1, -8}, {0, 1, 8}, after));
+  EXPECT_NE(after, before);
+  for (size_t i = 1; i < after.size(); ++i) {
+    EXPECT_FALSE(CrossesBlock(after[i - 1], after[i], {2, 0, 0})) << "leg " << i;
+  }
+  const bool viaLeftLane = std::any_of(after.begin(), after.end(), [](Vector3 c) { return c.x < -1.2f; });
+  EXPECT_TRUE(viaLeftLane);
+}
+
+TEST_F(NavigationSystemTest, RescanDropsThePreviousMesh) {
+  BuildLevel();
+  nav().Scan();
+  ASSERT_TRUE(nav().HasMesh());
+  const int64_t version = nav().MeshVersion();
+
+  scene().Find("floor")->SetActive(false);
+  block->SetActive(false);
+  nav().Scan();
+  EXPECT_GT(nav().MeshVersion(), version);
+  EXPECT_FALSE(nav().HasMesh());
+  EXPECT_EQ(nav().PolygonCount(), 0);
+  std::vector<Vector3> corners;
+  EXPECT_FALSE(nav().FindPath({0, 1, -8}, {0, 1, -4}, corners));
+  Vector3 onMesh;
+  EXPECT_FALSE(nav().ClosestPoint({0, 0, -8}, onMesh));
+}
+
+TEST_F(NavigationSystemTest, OnlyEnabledSolidBoxesOnWalkableLayersAreWalkable) {
+  BuildLevel(/*withBlock=*/false);
+  Box("island", {30, -0.5f, 0}, {6, 1, 6}, /*layer=*/8);
+  Box("trigger pad", {0, -0.5f, 40}, {6, 1, 6}).GetComponent<BoxCollider>()->isTrigger = true;
+  Box("disabled pad", {-30, -0.5f, 0}, {6, 1, 6}).GetComponent<BoxCollider>()->SetEnabled(false);
+
+  Vector3 onMesh;
+  nav().walkableLayers = LayerMask{~(1u << 8)};
+  nav().Scan();
+  ASSERT_TRUE(nav().HasMesh());
+  EXPECT_TRUE(nav().ClosestPoint({0, 0, 0}, onMesh));
+  EXPECT_FALSE(nav().ClosestPoint({30, 0, 0}, onMesh));
+  EXPECT_FALSE(nav().ClosestPoint({0, 0, 40}, onMesh));
+  EXPECT_FALSE(nav().ClosestPoint({-30, 0, 0}, onMesh));
+
+  nav().walkableLayers = LayerMask::All();
+  nav().Scan();
+  ASSERT_TRUE(nav().ClosestPoint({30, 0, 0}, onMesh));
+  EXPECT_NEAR(onMesh.x, 30, 0.05f);
+  EXPECT_FALSE(nav().ClosestPoint({0, 0, 40}, onMesh));
+}
+
+}  // namespace
+}  // namespace engine::testing

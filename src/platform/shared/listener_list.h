@@ -87,7 +87,7 @@ class ListenerList {
 
   bool Remove(const ListenerKey& key) {
     for (Entry& e : entries_) {
-      if (!e.removed && e.key == key) {
+      if (IsLive(e) && e.key == key) {
         e.removed = true;
         Compact();
         return true;
@@ -97,7 +97,7 @@ class ListenerList {
   }
   bool Contains(const ListenerKey& key) const {
     for (const Entry& e : entries_) {
-      if (!e.removed && e.key == key) return true;
+      if (IsLive(e) && e.key == key) return true;
     }
     return false;
   }
@@ -109,7 +109,7 @@ class ListenerList {
   int Count() const {
     int n = 0;
     for (const Entry& e : entries_)
-      n += e.removed ? 0 : 1;
+      n += IsLive(e) ? 1 : 0;
     return n;
   }
 
@@ -138,7 +138,16 @@ class ListenerList {
     bool removed = false;
   };
 
+  // A binding whose object is gone is dead even before an Invoke drops it:
+  // its key must not stop a new object that happens to live at the same
+  // address from binding the same operation.
+  static bool IsLive(const Entry& e) { return !e.removed && (e.alive.index == 0 || Object::Find(e.alive)); }
+
   void Insert(const ListenerKey& key, Fn fn, ObjectId alive) {
+    for (Entry& e : entries_) {
+      if (!IsLive(e)) e.removed = true;
+    }
+    Compact();
     if (Contains(key)) return;
     entries_.push_back(Entry{key, std::move(fn), alive, false});
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,32 @@ TEST(ListenerList, OperationOfADestroyedComponentIsSkipped) {
   engine.Step(0.02f);
   list.Invoke();  // freed: must not be called (ASan would catch a call)
   EXPECT_EQ(others, 3);
+}
+
+// An engine object that can be made again in the same storage, as an
+// allocator reusing a freed block would.
+struct Reused : Object {
+  int* heard;
+  explicit Reused(int* h) : heard(h) {}
+  void Hear() { ++*heard; }
+};
+
+TEST(ListenerList, ObjectAtTheAddressOfADestroyedOneCanBindTheSameOperation) {
+  alignas(Reused) unsigned char storage[sizeof(Reused)];
+  int first = 0, second = 0;
+  ListenerList<> list;
+  auto* a = new (storage) Reused(&first);
+  list.Add(a, &Reused::Hear);
+  a->~Reused();  // gone: its id no longer resolves
+  auto* b = new (storage) Reused(&second);
+  ASSERT_EQ(static_cast<void*>(a), static_cast<void*>(b));
+  EXPECT_FALSE(list.Contains(b, &Reused::Hear));
+  list.Add(b, &Reused::Hear);
+  list.Invoke();
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(list.Count(), 1);
+  b->~Reused();
 }
 
 }  // namespace

@@ -119,8 +119,12 @@ inline Vector3 Normalized(Vector3 v) {
   return length > kNormalizeEpsilon ? v / length : Vector3Zero;
 }
 
-inline float Magnitude(Vector2 v) { return glm::length(v); }
-inline float SqrMagnitude(Vector2 v) { return glm::dot(v, v); }
+inline float Magnitude(Vector2 v) {
+  return glm::length(v);
+}
+inline float SqrMagnitude(Vector2 v) {
+  return glm::dot(v, v);
+}
 inline Vector2 Normalized(Vector2 v) {
   const float length = glm::length(v);
   return length > kNormalizeEpsilon ? v / length : Vector2(0, 0);

@@ -20,7 +20,9 @@ class LineRenderer : public Component {
 
   int PositionCount() const { return static_cast<int>(points_.size()); }
   // Grows with points at the origin or drops the last ones.
-  void SetPositionCount(int count) { points_.resize(static_cast<size_t>(count < 0 ? 0 : count), Vector3(0, 0, 0)); }
+  void SetPositionCount(int count) {
+    points_.resize(static_cast<size_t>(count < 0 ? 0 : count), Vector3(0, 0, 0));
+  }
   // Out-of-range indices are ignored (reads give the origin).
   void SetPosition(int index, Vector3 point) {
     if (index >= 0 && index < PositionCount()) points_[static_cast<size_t>(index)] = point;
@@ -30,7 +32,8 @@ class LineRenderer : public Component {
   }
   // Sets as many points as given, up to the current count.
   void SetPositions(std::span<const Vector3> points) {
-    for (size_t i = 0; i < points.size() && i < points_.size(); ++i) points_[i] = points[i];
+    for (size_t i = 0; i < points.size() && i < points_.size(); ++i)
+      points_[i] = points[i];
   }
   const std::vector<Vector3>& Positions() const { return points_; }
   // The points in world space, whatever useWorldSpace says.

@@ -13,7 +13,9 @@ enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 class MeshRenderer : public Component {
  public:
   MeshRenderer() = default;
-  explicit MeshRenderer(PrimitiveMesh shape, Color color = {1, 1, 1, 1}) : mesh(shape) { material.color = color; }
+  explicit MeshRenderer(PrimitiveMesh shape, Color color = {1, 1, 1, 1}) : mesh(shape) {
+    material.color = color;
+  }
 
   PrimitiveMesh mesh = PrimitiveMesh::Box;  // unit size, centred on the object's origin
   Material material;                        // this renderer's own instance

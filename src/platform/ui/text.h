@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/tween/fadeable.h"
 #include "platform/math/math.h"
+#include "platform/tween/fadeable.h"
 
 namespace engine {
 

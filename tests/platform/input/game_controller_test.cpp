@@ -49,12 +49,13 @@ TEST(KeyboardStick, ArrowsAndLettersMakeAUnitStick) {
       {{Key::D}, {1, 0}},
       {{Key::W, Key::D}, {d, d}},
       {{Key::Left, Key::Down}, {-d, -d}},
-      {{Key::Left, Key::Right}, {0, 0}},   // opposite keys cancel
-      {{Key::Left, Key::A}, {-1, 0}},      // an arrow and its letter are one direction
+      {{Key::Left, Key::Right}, {0, 0}},  // opposite keys cancel
+      {{Key::Left, Key::A}, {-1, 0}},     // an arrow and its letter are one direction
   };
   for (const Case& c : cases) {
     KeyboardStick keys;
-    for (Key k : c.held) keys.SetKey(k, true);
+    for (Key k : c.held)
+      keys.SetKey(k, true);
     keys.Sample();
     EXPECT_NEAR(keys.LeftStick().x, c.stick.x, 1e-6f);
     EXPECT_NEAR(keys.LeftStick().y, c.stick.y, 1e-6f);

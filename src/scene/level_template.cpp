@@ -12,6 +12,7 @@
 namespace {
 
 constexpr float kRunnerHalfHeight = 1.0f;
+const LevelRivals kDefaultRivals{{4.2f, 5.0f}, 3, 0.85f, 1.2f, 0.5f, 0.25f};
 constexpr float kFloorThickness = 1.0f;
 constexpr float kWallThickness = 0.5f;
 constexpr float kEndWallHeight = 0.5f;
@@ -92,7 +93,10 @@ void BuildSprings(engine::GameObject& root, const LevelDescription& level, GameA
 
 std::unique_ptr<engine::Template> MakeLevelTemplate(const LevelDescription& level, GameAssets& a,
                                                     const RaceTemplates& t) {
-  return std::make_unique<engine::Template>(level.name, [level, &a, &t](engine::GameObject& root) {
+  // The level's own rivals: its pacing and spring-choice settings, or the
+  // defaults of a rival when the file names none.
+  std::shared_ptr<engine::Template> rival = t.MakeRival(level.rivals.value_or(kDefaultRivals));
+  return std::make_unique<engine::Template>(level.name, [level, rival, &a, &t](engine::GameObject& root) {
     BuildPlatforms(root, level.track);
     BuildSprings(root, level, a);
 
@@ -105,7 +109,7 @@ std::unique_ptr<engine::Template> MakeLevelTemplate(const LevelDescription& leve
     setup.runnerCount = engine::IntRef::Constant(level.runnerCount);
     setup.centerPlayerOnStartLane = engine::BoolRef::Constant(level.centerPlayerOnStartLane);
     setup.playerRunnerTemplate = t.playerRunner.get();
-    setup.enemyRunnerTemplate = t.rivalRunner.get();
+    setup.enemyRunnerTemplate = rival.get();
     setup.endingSlotTemplate = t.finishSlot.get();
     engine::GameObject& mid = root.CreateChild("Mid Spawn");
     mid.transform().SetLocalPosition(level.midSpawnPos + engine::Vector3(0, kRunnerHalfHeight, 0));

@@ -5,6 +5,8 @@
 #include "kit/object_list_adapter.h"
 #include "kit/shared_object_setter.h"
 #include "platform/core/game_object.h"
+#include "platform/nav/ai_destination_setter.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
@@ -16,11 +18,15 @@
 #include "race/runner_crown_behaviour.h"
 #include "race/ui_world_runner_placement.h"
 #include "runners/base_character_controller.h"
+#include "runners/enemy_runner_controller.h"
+#include "runners/nav_rival_adapters.h"
 #include "runners/player_controller.h"
 #include "runners/runner_animation_controller.h"
 #include "runners/runner_behaviour.h"
 #include "scene/layers.h"
 #include "scene/runner_body.h"
+#include "springs/enemy_runner_set_destination.h"
+#include "springs/enemy_spring_handler.h"
 #include "springs/player_spring_handler.h"
 #include "springs/trajectory.h"
 
@@ -86,9 +92,60 @@ Behaviour& BuildRunner(engine::GameObject& root, GameAssets& a, Velmora::Charact
   return runner;
 }
 
+// A rival's own movement settings: its pacing writes the speed, which must not
+// reach the player or the other rivals.
+class RivalSettings : public engine::Component {
+ public:
+  Velmora::CharacterSettings settings;
+};
+
 }  // namespace
 
-RaceTemplates::RaceTemplates(GameAssets& a) {
+std::shared_ptr<engine::Template> RaceTemplates::MakeRival(const LevelRivals& r) const {
+  return std::make_shared<engine::Template>("Rival", [this, r](engine::GameObject& root) {
+    GameAssets& a = assets;
+    auto& own = root.AddComponent<RivalSettings>();
+    own.settings = a.playerSettings;
+    EnemyRunnerBehaviour& runner = BuildRunner<EnemyRunnerBehaviour>(root, a, own.settings, *placementLabel);
+
+    root.AddComponent<engine::NavMeshAgent>();
+    root.AddComponent<engine::AIDestinationSetter>();
+    auto& agent = root.AddComponent<NavMeshRivalAgent>();
+    auto& destination = root.AddComponent<NavRivalDestinationSetter>();
+
+    auto& animation = root.AddComponent<EnemyRunnerAnimationController>();
+    animation.characterSettings = &own.settings;
+    animation.ai = &agent;
+
+    auto& pacing = root.AddComponent<EnemyRunnerController>();
+    pacing.pathfindingAI = &agent;
+    pacing.settings = &own.settings;
+    pacing.player = &a.playerRunner;
+    pacing.playerRange = engine::FloatRef::Constant(r.playerRange);
+    pacing.speedSlowMultiplier = engine::FloatRef::Constant(r.speedSlowMultiplier);
+    pacing.speedFastMultiplier = engine::FloatRef::Constant(r.speedFastMultiplier);
+    pacing.randomSpeedRange = r.randomSpeedRange;
+
+    auto& targeting = root.AddComponent<EnemyRunnerSetDestination>();
+    targeting.endingSpringList = &a.endingSprings;
+    targeting.destinationSetter = &destination;
+    targeting.springMask = engine::LayerMask::Of({layers::kSpring});
+    targeting.useNearbySpringProc = r.useNearbySpringProc;
+    targeting.waitForSpringIfOccupiedProc = r.waitForSpringIfOccupiedProc;
+
+    auto& springs = root.AddComponent<EnemySpringHandler>();
+    springs.SetReferences(&runner, &animation, root.GetComponentInChildren<Trajectory>(true),
+                          root.GetComponent<engine::Rigidbody>());
+    springs.ai = &agent;
+
+    // 5. The race start lets the rival run, in its run cycle.
+    a.raceStart.AddListener(&pacing, &EnemyRunnerController::AllowMove);
+    a.raceStart.AddListener(static_cast<RunnerAnimationController*>(&animation),
+                            &RunnerAnimationController::SetInRunCycle);
+  });
+}
+
+RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
   placementLabel = std::make_unique<engine::Template>("Placement Label", [](engine::GameObject& root) {
     auto& rect = root.AddComponent<engine::RectTransform>();
     rect.SetSizeDelta({160, 80});

@@ -7,9 +7,16 @@
 
 #include "platform/core/template.h"
 #include "scene/game_assets.h"
+#include "scene/level_file.h"
 
 struct RaceTemplates {
   explicit RaceTemplates(GameAssets& assets);
+
+  // A rival runner with one level's pacing and spring-choice settings; each
+  // rival it spawns has a CharacterSettings of its own.
+  std::shared_ptr<engine::Template> MakeRival(const LevelRivals& settings) const;
+
+  GameAssets& assets;
 
   std::unique_ptr<engine::Template> placementLabel;
   std::unique_ptr<engine::Template> trajectoryDot;

@@ -30,6 +30,10 @@ void Component::SetEnabled(bool enabled) {
   SyncLifecycle();
 }
 
+bool Component::IsDestroyed() const {
+  return destroyPending_ || owner_->IsDestroyed();
+}
+
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && awoken_ && !tornDown_ && !owner_->building_ && owner_->ActiveInHierarchy();
 }

@@ -54,7 +54,7 @@ class Component : public Object {
   // Enabled, awake, and on an object active in the hierarchy.
   bool IsActiveAndEnabled() const;
   // Destroy() was called; the component goes at the end of the frame.
-  bool IsDestroyed() const { return destroyPending_; }
+  bool IsDestroyed() const;
 
   // Runs `routine` at once up to its first wait; the engine resumes it later.
   // Refused (empty handle, error logged) while the object is inactive.

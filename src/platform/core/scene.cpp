@@ -104,11 +104,10 @@ void Scene::RegisterLive(Component& c) {
 
 void Scene::Destroy(GameObject& object) {
   if (object.destroyPending_) return;
-  PreOrder(object, [](GameObject& go) {
-    go.destroyPending_ = true;
-    for (auto& c : go.components_)
-      c->destroyPending_ = true;
-  });
+  // Only the objects are marked: their components stay findable for the rest
+  // of the frame, so code still running on them finds its own parts. A
+  // component destroyed on its own is the one that stops being found.
+  PreOrder(object, [](GameObject& go) { go.destroyPending_ = true; });
   destroyQueue_.emplace_back(&object);
 }
 

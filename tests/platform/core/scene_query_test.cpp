@@ -91,6 +91,20 @@ TEST_F(SceneQueryTest, ComponentMarkedForDestructionIsNoLongerFound) {
   EXPECT_THAT(object.GetComponents<Wheel>(), ElementsAre(&kept));
 }
 
+TEST_F(SceneQueryTest, PartsOfADestroyedObjectStayFindableUntilTheFrameEnds) {
+  GameObject& object = Create("o");
+  Wheel& wheel = object.AddComponent<Wheel>();
+  GameObject& child = Create("child", &object);
+  Wheel& childWheel = child.AddComponent<Wheel>();
+  scene().Destroy(object);
+
+  // Its components still run this frame and must still find each other.
+  EXPECT_EQ(object.GetComponent<Wheel>(), &wheel);
+  EXPECT_EQ(child.GetComponent<Wheel>(), &childWheel);
+  EXPECT_TRUE(wheel.IsDestroyed());
+  EXPECT_TRUE(childWheel.IsDestroyed());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Searching the scene
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/nav/navigation_system.h"
+#include "platform/physics/collider.h"
 #include "race/finish_line.h"
 #include "runners/player_controller.h"
 
@@ -112,6 +113,21 @@ TEST_F(LevelBehaviourTest, BuildingALevelRescansNavigation) {
   const int64_t before = engine::NavigationSystem::Active(engine).ScanCount();
   BuildLevel(2, true);
   EXPECT_EQ(engine::NavigationSystem::Active(engine).ScanCount(), before + 1);
+}
+
+TEST(LevelCreation, RescanSeesTheLevelsOwnFloorThoughItHasNotWokenYet) {
+  engine::Engine engine;
+  engine::Template level("level", [](engine::GameObject& root) {
+    root.AddComponent<LevelBehaviour>();  // on the root: it wakes before its children
+    engine::GameObject& floor = root.CreateChild("floor");
+    floor.transform().SetPosition({0, -0.5f, 10});
+    floor.AddComponent<engine::BoxCollider>().size = {8, 1, 20};
+  });
+  engine.GetScene().Instantiate(level);
+  engine::NavigationSystem& nav = engine::NavigationSystem::Active(engine);
+  EXPECT_TRUE(nav.HasMesh());
+  std::vector<engine::Vector3> corners;
+  EXPECT_TRUE(nav.FindPath({0, 0, 1}, {0, 0, 19}, corners));
 }
 
 }  // namespace

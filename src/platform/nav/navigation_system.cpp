@@ -116,7 +116,9 @@ void NavigationSystem::Scan() {
 
   TriangleSoup soup;
   for (BoxCollider* box : engine_.GetScene().FindObjectsByType<BoxCollider>()) {
-    if (!box->IsActiveAndEnabled() || box->isTrigger) continue;
+    // Enabled and active is enough: a level rescans while it is being created,
+    // before its own colliders have woken.
+    if (!box->enabled() || !box->gameObject().ActiveInHierarchy() || box->isTrigger) continue;
     if (!walkableLayers.Contains(box->gameObject().layer())) continue;
     soup.AddBox(*box);
   }

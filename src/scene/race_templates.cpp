@@ -182,12 +182,6 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
     a.raceStart.AddListener(&animation, &RunnerAnimationController::SetInRunCycle);
   });
 
-  // Rivals stay put, idle, until they have a navigation agent to move them
-  // (their animation controller reads that agent's velocity).
-  rivalRunner = std::make_unique<engine::Template>("Rival", [this, &a](engine::GameObject& root) {
-    BuildRunner<EnemyRunnerBehaviour>(root, a, a.playerSettings, *placementLabel);
-  });
-
   finishSlot = std::make_unique<engine::Template>("Finish Slot", [&a](engine::GameObject& root) {
     root.AddComponent<FinishLineSlot>();
     JoinWhileAlive(root, a.finishSlots);

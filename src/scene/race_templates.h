@@ -21,6 +21,5 @@ struct RaceTemplates {
   std::unique_ptr<engine::Template> placementLabel;
   std::unique_ptr<engine::Template> trajectoryDot;
   std::unique_ptr<engine::Template> playerRunner;
-  std::unique_ptr<engine::Template> rivalRunner;
   std::unique_ptr<engine::Template> finishSlot;
 };

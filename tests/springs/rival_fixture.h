@@ -62,18 +62,7 @@ class RivalSpringTest : public SpringTest {
   // is given, the spring targeting steering the agent.
   EnemySpringHandler& MakeRival(engine::Vector3 feet, const Targeting* targeting = nullptr) {
     engine::Template t("rival", [&](engine::GameObject& root) {
-      root.transform().SetPosition(feet + engine::Vector3(0, 1, 0));
-      auto& body = root.AddComponent<engine::Rigidbody>();
-      body.constraints = engine::RigidbodyConstraints::FreezeRotation;
-      auto& capsule = root.AddComponent<engine::CapsuleCollider>();
-      capsule.radius = 0.35f;
-      capsule.height = 2;
-      auto& controller = root.AddComponent<Velmora::BaseCharacterController>();
-      controller.settings = &settings;
-      controller.groundCheckDistance = 1.1f;
-      auto& behaviour = root.AddComponent<EnemyRunnerBehaviour>();
-      behaviour.baseCharacterController = &controller;
-      root.AddComponent<engine::Animator>(runner.get());
+      auto& behaviour = AddRunnerParts<EnemyRunnerBehaviour>(root, feet);
       auto& agent = root.AddComponent<StraightLineAgent>();
       auto& animation = root.AddComponent<EnemyRunnerAnimationController>();
       animation.characterSettings = &settings;
@@ -87,7 +76,7 @@ class RivalSpringTest : public SpringTest {
       trajectory.dotRadiusTrajectory = &dotRadius;
       trajectory.dotTemplate = &dotTemplate;
       auto& handler = root.AddComponent<EnemySpringHandler>();
-      handler.SetReferences(&behaviour, &animation, &trajectory, &body);
+      handler.SetReferences(&behaviour, &animation, &trajectory, root.GetComponent<engine::Rigidbody>());
       handler.ai = &agent;
       if (targeting) {
         auto& setter = root.AddComponent<StraightLineDestinationSetter>();

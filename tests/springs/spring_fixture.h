@@ -121,22 +121,30 @@ class SpringTest : public SpringControllers, public ::testing::Test {
     return *engine.GetScene().Instantiate(pad).GetComponent<Spring>();
   }
 
+  // The parts every test runner has: a capsule body (height 2, origin at its
+  // centre) with its feet at `feet`, its controller, its behaviour and animator.
+  template <class Behaviour>
+  Behaviour& AddRunnerParts(engine::GameObject& root, engine::Vector3 feet) {
+    root.transform().SetPosition(feet + engine::Vector3(0, 1, 0));
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.constraints = engine::RigidbodyConstraints::FreezeRotation;
+    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
+    capsule.radius = 0.35f;
+    capsule.height = 2;
+    auto& controller = root.AddComponent<Velmora::BaseCharacterController>();
+    controller.settings = &settings;
+    controller.groundCheckDistance = 1.1f;
+    auto& behaviour = root.AddComponent<Behaviour>();
+    behaviour.baseCharacterController = &controller;
+    root.AddComponent<engine::Animator>(runner.get());
+    return behaviour;
+  }
+
   // A capsule runner (height 2, origin at its centre) whose feet are at `feet`, facing +z.
   template <class Handler = RunnerSpringHandler>
   Handler& MakeRunner(engine::Vector3 feet, bool player = false) {
     engine::Template t("runner", [&](engine::GameObject& root) {
-      root.transform().SetPosition(feet + engine::Vector3(0, 1, 0));
-      auto& body = root.AddComponent<engine::Rigidbody>();
-      body.constraints = engine::RigidbodyConstraints::FreezeRotation;
-      auto& capsule = root.AddComponent<engine::CapsuleCollider>();
-      capsule.radius = 0.35f;
-      capsule.height = 2;
-      auto& controller = root.AddComponent<Velmora::BaseCharacterController>();
-      controller.settings = &settings;
-      controller.groundCheckDistance = 1.1f;
-      auto& behaviour = root.AddComponent<RunnerBehaviour>();
-      behaviour.baseCharacterController = &controller;
-      root.AddComponent<engine::Animator>(runner.get());
+      auto& behaviour = AddRunnerParts<RunnerBehaviour>(root, feet);
       auto& animation = root.AddComponent<RunnerAnimationController>();
       animation.characterSettings = &settings;
       engine::GameObject& arc = root.CreateChild("Trajectory");
@@ -148,7 +156,8 @@ class SpringTest : public SpringControllers, public ::testing::Test {
       trajectory.dotRadiusTrajectory = &dotRadius;
       trajectory.dotTemplate = &dotTemplate;
       if (player) root.AddComponent<PlayerController>().runner = &behaviour;
-      root.AddComponent<Handler>().SetReferences(&behaviour, &animation, &trajectory, &body);
+      root.AddComponent<Handler>().SetReferences(&behaviour, &animation, &trajectory,
+                                                 root.GetComponent<engine::Rigidbody>());
     });
     return *engine.GetScene().Instantiate(t).template GetComponent<Handler>();
   }

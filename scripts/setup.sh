@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libbullet-dev librecast-dev libsdl2-dev
-  libegl-dev libgles-dev libgl-dev xvfb xauth
+  libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

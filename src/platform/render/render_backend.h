@@ -1,0 +1,29 @@
+#pragma once
+// What draws an engine's scene: the GL backend into the current GL context,
+// the null backend nowhere (headless runs).
+//
+// A host calls Draw once per frame, after the frame's updates, with the size
+// in pixels of the framebuffer to fill. The main camera's aspect follows
+// that size unless the camera overrides it.
+
+#include <memory>
+
+namespace engine {
+
+class Engine;
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual void Draw(Engine& engine, int width, int height) = 0;
+
+  // Gizmos are drawn only while the debug overlay is on.
+  bool debugOverlay = false;
+};
+
+class NullRenderBackend final : public RenderBackend {
+ public:
+  void Draw(Engine&, int, int) override {}
+};
+
+}  // namespace engine

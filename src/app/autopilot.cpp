@@ -23,15 +23,25 @@ engine::Routine Autopilot::TapAt(engine::Vector2 position) {
   tapping_ = false;
 }
 
+bool Autopilot::RaceOver() {
+  if (panelSince_ < 0) panelSince_ = time().time;
+  const bool everyoneIn = !allRunners || !finishedRunners || finishedRunners->Count() >= allRunners->Count();
+  return everyoneIn || time().time - panelSince_ >= rivalWaitSeconds;
+}
+
 void Autopilot::Update() {
   if (tapping_) return;
   for (auto& handle : nextLevelButtons) {
     engine::Button* button = handle.Get();
     if (!button || !button->gameObject().ActiveInHierarchy() || !button->IsInteractable()) continue;
     auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
-    if (rect) StartRoutine(TapAt(rect->ScreenRect().Center()));
+    if (!rect || !RaceOver()) return;
+    panelSince_ = -1;
+    onRaceOver.Invoke();
+    StartRoutine(TapAt(rect->ScreenRect().Center()));
     return;
   }
+  panelSince_ = -1;
 }
 
 // Turns the runner the way a finger would: a sideways drag of a few pixels

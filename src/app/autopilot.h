@@ -2,7 +2,8 @@
 // Plays the game headless through the same input a person uses: it presses
 // and releases the pointer to dismiss the start prompt, holds the stick
 // forward while the race runs, and taps the end panel's next-level button at
-// its place on the screen.
+// its place on the screen once every runner has finished, or once it has
+// waited rivalWaitSeconds of game time for the last ones.
 
 #include <vector>
 
@@ -26,6 +27,11 @@ class Autopilot : public engine::Component {
   void OnLockedOnSpring() { StartRoutine(AimAndRelease()); }
 
   engine::SharedObject* playerRunner = nullptr;
+  engine::ObjectList* allRunners = nullptr;       // with finishedRunners: whether the race is over
+  engine::ObjectList* finishedRunners = nullptr;  // for everyone; unset, the button is tapped at once
+  float rivalWaitSeconds = 60;
+  // Raised once per end panel, just before the next-level tap.
+  engine::CallbackList onRaceOver;
   float aimX = 0;         // world x the autopilot steers its launches towards
   float aimDistance = 7;  // how far ahead along z that point is taken
 
@@ -36,5 +42,8 @@ class Autopilot : public engine::Component {
   engine::Routine TapAt(engine::Vector2 position);
   engine::Routine AimAndRelease();
 
+  bool RaceOver();
+
   bool tapping_ = false;
+  float panelSince_ = -1;  // game time the next-level button appeared; -1 while none is up
 };

@@ -20,7 +20,9 @@ int RunGame(const CommandLine& options, std::ostream& out) {
   }
   RaceReporter& report = game->report();
   engine::Engine& engine = game->engine();
-  game->assets().showEndGamePanel.AddListener([&] {
+  // The run ends with the last level's race, every runner in, as the
+  // autopilot would go on to the next level.
+  game->pilot().onRaceOver.Add([&] {
     if (report.LevelsEnded() >= options.levels) engine.RequestQuit();
   });
   const engine::HeadlessRun run =

@@ -62,6 +62,7 @@ void BindPlayers(GameAssets& a, Autopilot& pilot, RaceReporter& report) {
   a.requestNextLevel.AddListener(&report, &RaceReporter::OnNextLevel);
   a.playerReleasedSpring.AddListener(&report, &RaceReporter::OnPlayerReleasedSpring);
   a.playerLanded.AddListener(&report, &RaceReporter::OnPlayerLanded);
+  pilot.onRaceOver.Add(&report, &RaceReporter::OnRaceOver);
 }
 
 }  // namespace
@@ -86,6 +87,8 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Create(const CommandLine& options, s
   game->pilot_ = &players.AddComponent<Autopilot>();
   game->pilot_->stick = &stick;
   game->pilot_->playerRunner = &game->assets_->playerRunner;
+  game->pilot_->allRunners = &game->assets_->allRunners;
+  game->pilot_->finishedRunners = &game->assets_->finishedRunners;
   game->report_ = &players.AddComponent<RaceReporter>();
   game->report_->assets = game->assets_.get();
   game->report_->out = &out;

@@ -26,6 +26,7 @@ class HeadlessGame {
   engine::Engine& engine() { return *engine_; }
   GameAssets& assets() { return *assets_; }
   RaceReporter& report() { return *report_; }
+  Autopilot& pilot() { return *pilot_; }
   void Step() { engine_->Step(kFrameSeconds); }
 
  private:

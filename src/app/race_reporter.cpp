@@ -56,13 +56,23 @@ void RaceReporter::OnEndPanel() {
   Line("end panel");
 }
 
+void RaceReporter::OnRaceOver() {
+  const int all = assets->allRunners.Count();
+  const int still = all - assets->finishedRunners.Count();
+  unfinished_ += still;
+  Line(still == 0 ? "every runner finished"
+                  : std::to_string(still) + " of " + std::to_string(all) + " runners still racing");
+}
+
 void RaceReporter::PrintSummary() {
   std::ostringstream places;
   for (size_t i = 0; i < playerPlaces_.size(); ++i)
     places << (i ? " " : "") << playerPlaces_[i];
   const int played = static_cast<int>(playerPlaces_.size());
+  const int winRate = played ? static_cast<int>(std::lround(100.0 * wins_ / played)) : 0;
   *out << "summary: " << played << " levels played, " << wins_ << " won, " << (played - wins_)
-       << " lost; player places: " << places.str() << "\n";
+       << " lost; player places: " << places.str() << "; win rate " << winRate << "%; unfinished runners "
+       << unfinished_ << "\n";
 }
 
 void RaceReporter::OnPlayerReleasedSpring() {

@@ -25,12 +25,16 @@ class RaceReporter : public engine::Component {
   void OnFail();
   void OnEndPanel();
   void OnNextLevel() { Line("next level"); }
+  // Once the player is done with a level: whether every runner finished.
+  void OnRaceOver();
   // The player's launches: which spring and at what yaw, then where it landed.
   void OnPlayerReleasedSpring();
   void OnPlayerLanded();
 
   int LevelsEnded() const { return levelsEnded_; }
   std::vector<int> PlayerPlaces() const { return playerPlaces_; }
+  // Runners, over every level so far, that had not finished when the race was over.
+  int UnfinishedRunners() const { return unfinished_; }
   void PrintSummary();
 
  private:
@@ -40,5 +44,6 @@ class RaceReporter : public engine::Component {
   int levelNumber_ = 0;
   int levelsEnded_ = 0;
   int wins_ = 0;
+  int unfinished_ = 0;
   std::vector<int> playerPlaces_;
 };

@@ -1,5 +1,7 @@
 #include "race/finish_line.h"
 
+#include "platform/nav/nav_mesh_agent.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -23,7 +25,12 @@ void RunnerEndingBehaviour::OnValidate() {
 }
 
 void RunnerEndingBehaviour::OnReachedEnding() {
-  // The rival's navigation agent joins here once rivals have one.
+  // Switched off and disabled both: a landing that comes after the finish
+  // switches movement back on, and a disabled agent still does not steer.
+  if (auto* agent = gameObject().GetComponent<engine::NavMeshAgent>()) {
+    agent->canMove = false;
+    agent->SetEnabled(false);
+  }
   if (auto* player = gameObject().GetComponent<PlayerController>()) player->SetEnabled(false);
   MoveToClosestAvailableSpot();
   onReachedEnding.Invoke();

@@ -20,9 +20,11 @@ struct LaunchRange {
 inline constexpr LaunchRange kMidTrackLaunch{10, 30};
 inline constexpr LaunchRange kEndingLaunch{5, 65};
 inline constexpr float kThrowShare = 0.9f;
-// Side walls at least this high stop a runner thrown sideways: the throw's
-// apex is about 1 unit above the pad, and the runner meets the wall on the way.
-inline constexpr float kWallStopsAThrow = 1.5f;
+// Side walls at least this high stop a runner thrown sideways: a locked
+// runner's feet are about 0.7 above the floor when the pad throws it, the
+// throw rises about 1 more, and a throw at a wide yaw meets a wall near its
+// apex.
+inline constexpr float kWallStopsAThrow = 2.5f;
 
 // Horizontal distance of a throw over flat ground, in world units.
 float LaunchDistance(LaunchRange launch, float gravity = 9.81f);

@@ -34,6 +34,26 @@ void Floor(engine::GameObject& parent, const char* name, float fromZ, float leng
       {width, kFloorThickness, length});
 }
 
+// Walls along both edges of a piece `width` wide, from `fromZ` to `toZ`.
+void SideWalls(engine::GameObject& walls, const std::string& name, float fromZ, float toZ, float width, float h) {
+  const float x = width / 2 + kWallThickness / 2;
+  const engine::Vector3 size(kWallThickness, h, toZ - fromZ);
+  Box(walls, (name + "Left").c_str(), layers::kWall, {-x, h / 2, (fromZ + toZ) / 2}, size);
+  Box(walls, (name + "Right").c_str(), layers::kWall, {x, h / 2, (fromZ + toZ) / 2}, size);
+}
+
+// Where two pieces of different widths meet at `z`: a wall on each side over
+// the wider piece's overhang, walls included.
+void StepWalls(engine::GameObject& walls, const std::string& name, float z, float widthA, float widthB,
+               float h) {
+  const float inner = std::min(widthA, widthB) / 2;
+  const float outer = std::max(widthA, widthB) / 2 + kWallThickness;
+  if (outer - inner <= kWallThickness) return;  // same width: the side walls meet
+  const engine::Vector3 size(outer - inner, h, kWallThickness);
+  Box(walls, (name + "Left").c_str(), layers::kWall, {-(inner + outer) / 2, h / 2, z}, size);
+  Box(walls, (name + "Right").c_str(), layers::kWall, {(inner + outer) / 2, h / 2, z}, size);
+}
+
 void BuildPlatforms(engine::GameObject& root, const LevelTrack& t) {
   engine::GameObject& platforms = root.CreateChild("Platforms");
   const float endingZ = t.FloorLength + t.EndingPlatformOffset;
@@ -43,25 +63,30 @@ void BuildPlatforms(engine::GameObject& root, const LevelTrack& t) {
   Floor(platforms, "EndingPlatform", endingZ, t.endingPlatformLength, t.endingPlatformWidth);
   if (t.sideWallHeight <= 0) return;
 
-  // The walls run the whole track and close both ends, so no runner can leave it.
+  // Each piece has its own side walls, flush with its edges: walls at the
+  // widest piece's edges would leave a ditch beside a narrower floor, into
+  // which a sideways throw drops a runner for good. Where the width changes,
+  // a cross wall closes the step, and the walls close both ends, so no runner
+  // can leave the track.
   engine::GameObject& walls = platforms.CreateChild("SideWalls");
   const float back = -t.startingPlatformLength;
   const float front = endingZ + t.endingPlatformLength;
-  const float width = std::max({t.floorWidth, t.startingPlatformWidth, t.endingPlatformWidth});
   const float h = t.sideWallHeight;
-  const float x = width / 2 + kWallThickness / 2;
-  const engine::Vector3 side(kWallThickness, h, front - back);
-  Box(walls, "Left", layers::kWall, {-x, h / 2, (back + front) / 2}, side);
-  Box(walls, "Right", layers::kWall, {x, h / 2, (back + front) / 2}, side);
+  SideWalls(walls, "Start", back, 0, t.startingPlatformWidth, h);
+  SideWalls(walls, "Floor", 0, endingZ, t.floorWidth, h);
+  SideWalls(walls, "Ending", endingZ, front, t.endingPlatformWidth, h);
+  StepWalls(walls, "StartStep", 0, t.startingPlatformWidth, t.floorWidth, h);
+  StepWalls(walls, "EndingStep", endingZ, t.floorWidth, t.endingPlatformWidth, h);
   // A low wall closes the floor's end behind the ending springs: a runner
   // reaches the ending platform only over it, thrown by one of them.
   if (t.EndingPlatformOffset > 0) {
     Box(walls, "EndWall", layers::kWall, {0, kEndWallHeight / 2, t.FloorLength + kEndWallThickness / 2},
         {t.floorWidth, kEndWallHeight, kEndWallThickness});
   }
-  const engine::Vector3 end(width + 2 * kWallThickness, h, kWallThickness);
-  Box(walls, "Back", layers::kWall, {0, h / 2, back - kWallThickness / 2}, end);
-  Box(walls, "Front", layers::kWall, {0, h / 2, front + kWallThickness / 2}, end);
+  Box(walls, "Back", layers::kWall, {0, h / 2, back - kWallThickness / 2},
+      {t.startingPlatformWidth + 2 * kWallThickness, h, kWallThickness});
+  Box(walls, "Front", layers::kWall, {0, h / 2, front + kWallThickness / 2},
+      {t.endingPlatformWidth + 2 * kWallThickness, h, kWallThickness});
 }
 
 void PlaceSpring(engine::GameObject& pad, const LevelSpring& spring) {

@@ -99,7 +99,10 @@ SpringBehaviour& BuildSpringPad(engine::GameObject& root, int layer, bool isEndi
                                 engine::ObjectList* endingSpringList) {
   SpringBehaviour& spring = BuildPad<SpringBehaviour>(root, layer);
   spring.IsEndingSpring = isEndingSpring;
-  spring.endingSpringList = endingSpringList;
+  // Only an ending spring takes itself out of the list and puts itself back:
+  // any other spring would join the list after its first reset, and rivals
+  // would turn back to it as if it were an ending spring.
+  spring.endingSpringList = isEndingSpring ? endingSpringList : nullptr;
   if (isEndingSpring && endingSpringList) {
     // The spring only puts itself back after a reset; it joins the list when the level is made.
     auto& adapter = root.AddComponent<ObjectListAdapter>(endingSpringList);

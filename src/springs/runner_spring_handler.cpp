@@ -35,6 +35,7 @@ engine::Routine RunnerSpringHandler::RecordStartingParent() {
 
 void RunnerSpringHandler::LockToSpring(SpringBehaviour& springBehaviour) {
   spring = &springBehaviour;
+  heldBySpring_ = true;
   runner->SetEnabled(false);
   isLockedInSpring = true;
   rigidbody->SetKinematic(true);
@@ -67,6 +68,7 @@ void RunnerSpringHandler::ActivateSpring() {
 }
 
 void RunnerSpringHandler::TriggerJump() {
+  heldBySpring_ = false;
   rigidbody->SetKinematic(false);
   // Taken while the runner is still a child of the pad, so a tilted pad turns the launch.
   rigidbody->SetVelocity(engine::Rotate(transform().Rotation(), trajectory->GetLaunchVelocity()) *

@@ -50,6 +50,7 @@ class RunnerSpringHandler : public engine::Component {
   // The runner's parent in the scene (empty: the scene root), recorded one frame after start
   // and restored when the runner leaves a pad.
   engine::Handle<engine::GameObject> startingParent;
+  bool heldBySpring_ = false;  // from a lock to the throw
 
  public:
   // The template's binding of the four required references.
@@ -73,6 +74,9 @@ class RunnerSpringHandler : public engine::Component {
 
   bool IsLockedInSpring() const { return isLockedInSpring; }
   bool IsOnSpring() const { return isOnSpring; }
+  // Locked and not yet thrown. A spring leaves such a runner alone: it is
+  // another spring's until that spring throws it.
+  bool IsHeldBySpring() const { return heldBySpring_; }
   SpringBehaviour* Spring() const { return spring.Get(); }
 
   void Start() override;

@@ -56,7 +56,9 @@ void SpringBehaviour::OnDisable() {
 void SpringBehaviour::TriggerSpring(engine::Collider& other) {
   if (!IsAvailable()) return;
   auto* handler = other.gameObject().GetComponent<RunnerSpringHandler>();
-  if (!handler) return;
+  // A runner standing where two pads' volumes overlap would otherwise be
+  // taken by the second as well, and the first would stay held for good.
+  if (!handler || handler->IsHeldBySpring()) return;
   handler->LockToSpring(*this);
   // Stored whatever the handler did: a handler that declined the lock still holds the spring.
   lockedRunner = handler;

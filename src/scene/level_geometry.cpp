@@ -25,7 +25,7 @@ std::string Describe(size_t index, const LevelSpring& spring, float yaw, float x
                      const char* where) {
   std::ostringstream line;
   line << "springs[" << index << "] at z " << spring.position.z << ": a throw at yaw " << yaw << " lands at ("
-       << x << ", " << z << "), off the " << where;
+       << x << ", " << z << "), " << where;
   return line.str();
 }
 
@@ -38,6 +38,7 @@ std::vector<std::string> CheckLaunchRanges(const LevelDescription& level, float 
   const Area floor{-t.floorWidth / 2, t.floorWidth / 2, 0, t.FloorLength, walled};
   const Area ending{-t.endingPlatformWidth / 2, t.endingPlatformWidth / 2, endingStart,
                     endingStart + t.endingPlatformLength, walled};
+  const float lineFront = level.finishLine.z - level.finishLine.size.z / 2;
   std::vector<std::string> problems;
   for (size_t i = 0; i < level.springs.size(); ++i) {
     const LevelSpring& s = level.springs[i];
@@ -48,7 +49,11 @@ std::vector<std::string> CheckLaunchRanges(const LevelDescription& level, float 
       const float x = s.position.x + range * std::sin(yaw * engine::kDeg2Rad);
       const float z = s.position.z + range * std::cos(yaw * engine::kDeg2Rad);
       if (!target.Holds(x, z, runnerRadius)) {
-        problems.push_back(Describe(i, s, yaw, x, z, s.IsEndingSpring ? "ending platform" : "floor"));
+        problems.push_back(Describe(i, s, yaw, x, z, s.IsEndingSpring ? "off the ending platform" : "off the floor"));
+        break;
+      }
+      if (s.IsEndingSpring && z + runnerRadius < lineFront) {
+        problems.push_back(Describe(i, s, yaw, x, z, "short of the finish line"));
         break;
       }
       if (yaw >= s.MaxJumpAngle) break;

@@ -31,5 +31,7 @@ float LaunchDistance(LaunchRange launch, float gravity = 9.81f);
 
 // One line per problem, naming the spring by its index in the file; empty
 // when every throw lands on the track (mid-track springs on the floor before
-// the gap, ending springs on the ending platform).
+// the gap, ending springs on the ending platform) and every ending throw
+// carries the runner into the finish line: a rival's destination stays its
+// ending spring, so one landing short of the line would never reach it.
 std::vector<std::string> CheckLaunchRanges(const LevelDescription& level, float runnerRadius);

@@ -42,16 +42,18 @@ void SideWalls(engine::GameObject& walls, const std::string& name, float fromZ, 
   Box(walls, (name + "Right").c_str(), layers::kWall, {x, h / 2, (fromZ + toZ) / 2}, size);
 }
 
-// Where two pieces of different widths meet at `z`: a wall on each side over
-// the wider piece's overhang, walls included.
-void StepWalls(engine::GameObject& walls, const std::string& name, float z, float widthA, float widthB,
-               float h) {
-  const float inner = std::min(widthA, widthB) / 2;
-  const float outer = std::max(widthA, widthB) / 2 + kWallThickness;
+// Where the piece before `z` (widthBefore wide) meets the one after it: on
+// each side, a wall across the wider piece's overhang, its face on the line
+// z and its body off the wider piece, so it takes none of its floor.
+void StepWalls(engine::GameObject& walls, const std::string& name, float z, float widthBefore,
+               float widthAfter, float h) {
+  const float inner = std::min(widthBefore, widthAfter) / 2;
+  const float outer = std::max(widthBefore, widthAfter) / 2 + kWallThickness;
   if (outer - inner <= kWallThickness) return;  // same width: the side walls meet
+  const float centreZ = z + (widthBefore > widthAfter ? kWallThickness : -kWallThickness) / 2;
   const engine::Vector3 size(outer - inner, h, kWallThickness);
-  Box(walls, (name + "Left").c_str(), layers::kWall, {-(inner + outer) / 2, h / 2, z}, size);
-  Box(walls, (name + "Right").c_str(), layers::kWall, {(inner + outer) / 2, h / 2, z}, size);
+  Box(walls, (name + "Left").c_str(), layers::kWall, {-(inner + outer) / 2, h / 2, centreZ}, size);
+  Box(walls, (name + "Right").c_str(), layers::kWall, {(inner + outer) / 2, h / 2, centreZ}, size);
 }
 
 void BuildPlatforms(engine::GameObject& root, const LevelTrack& t) {

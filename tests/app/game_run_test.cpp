@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -58,7 +59,7 @@ std::vector<std::pair<int, std::string>> Phases(const std::string& out) {
 
 std::string Kind(const std::string& phase) {
   for (const char* k : {"loaded", "set-up", "prompt shown", "prompt hidden", "countdown", "start", "finish",
-                        "win", "lose", "end panel", "next level"}) {
+                        "win", "lose", "end panel", "every runner finished", "next level"}) {
     if (phase.rfind(k, 0) == 0) return k;
   }
   return phase;
@@ -86,7 +87,15 @@ TEST_F(GameRun, ThreeLevelsFromFreshPrefsPlayEveryPhaseInOrder) {
       kinds.push_back(Kind(t));
     ASSERT_GE(kinds.size(), before.size() + 3) << out;
     EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.begin() + 6), before) << out;
-    EXPECT_EQ(kinds.back(), level < 3 ? "next level" : "end panel") << out;
+    // The race is over once every runner is in, rivals finishing after the
+    // end panel included; only then does the run go on.
+    const auto panel = std::find(kinds.begin(), kinds.end(), "end panel");
+    const auto over = std::find(kinds.begin(), kinds.end(), "every runner finished");
+    EXPECT_LT(panel, over) << out;
+    EXPECT_EQ(over, kinds.end() - (level < 3 ? 2 : 1)) << out;
+    if (level < 3) {
+      EXPECT_EQ(kinds.back(), "next level") << out;
+    }
 
     // Finishes count up from 1, each runner stands at the finish line when it
     // is recorded, and the outcome follows the player's finish.
@@ -129,6 +138,48 @@ TEST_F(GameRun, EveryShippedLevelLaunchesThePlayerAndStillFinishes) {
     EXPECT_EQ(finishes[level], 1) << "level " << level << "\n" << out;
   }
 }
+
+// Twenty races over the shipped set, five per seed, each seed starting at
+// another level: every rival finishes every race, none stuck on a wall, a gap
+// or a held spring.
+struct RaceBatch {
+  uint64_t seed;
+  int firstLevelIndex;
+};
+
+class EveryRunnerFinishes : public GameRun, public ::testing::WithParamInterface<RaceBatch> {};
+
+TEST_P(EveryRunnerFinishes, FiveRaces) {
+  std::ofstream(dir_ / "prefs.json") << nlohmann::json{{"LevelIndex", GetParam().firstLevelIndex},
+                                                       {"LevelIndexPlayed", GetParam().firstLevelIndex}};
+  const std::string out = Play(5, GetParam().seed);
+  std::map<int, int> finishes;
+  int racesOver = 0;
+  for (const auto& [level, text] : Phases(out)) {
+    if (text.rfind("finish ", 0) == 0) ++finishes[level];
+    if (text == "every runner finished") ++racesOver;
+    EXPECT_EQ(text.find("still racing"), std::string::npos) << "level " << level << ": " << text;
+  }
+  EXPECT_EQ(racesOver, 5) << out;
+  EXPECT_EQ(finishes.size(), 5u) << out;
+
+  // The summary gives the player's five places and the win rate they make.
+  std::smatch m;
+  const std::regex summary(
+      R"(summary: 5 levels played, ([0-9]) won, [0-9] lost; player places: ([0-9 ]+); win rate ([0-9]+)%; unfinished runners 0)");
+  ASSERT_TRUE(std::regex_search(out, m, summary)) << out;
+  std::istringstream places(m[2].str());
+  int place = 0, count = 0;
+  while (places >> place) {
+    EXPECT_GE(place, 1);
+    ++count;
+  }
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(std::stoi(m[3]), std::stoi(m[1]) * 100 / 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EveryRunnerFinishes,
+                         ::testing::Values(RaceBatch{11, 0}, RaceBatch{12, 5}, RaceBatch{13, 3}, RaceBatch{14, 1}));
 
 TEST_F(GameRun, SameSeedGivesTheSameRun) {
   EXPECT_EQ(Play(2, 42, "a.json"), Play(2, 42, "b.json"));

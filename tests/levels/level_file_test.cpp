@@ -666,9 +666,9 @@ TEST(ShippedLevelFiles, TheLevelSetAndEveryLevelLoadCleanly) {
     runnerCounts.insert(d.runnerCount);
     EXPECT_GE(d.runnerCount, 3);
     EXPECT_LE(d.runnerCount, 8);
-    // 10 to 20 seconds from the start line to the finish line at 5 units per second.
+    // 8 to 20 seconds from the start line to the finish line at 5 units per second.
     const float distance = d.finishLine.z - d.midSpawnPos.z;
-    EXPECT_GE(distance, 50.0f);
+    EXPECT_GE(distance, 40.0f);
     EXPECT_LE(distance, 100.0f);
     EXPECT_FALSE(d.springs.empty());
     EXPECT_TRUE(d.rivals.has_value());

@@ -21,7 +21,8 @@ LevelDescription Track() {
   level.track.floorWidth = 8;
   level.track.endingPlatformLength = 14;
   level.track.endingPlatformWidth = 10;
-  level.track.sideWallHeight = 1.5f;
+  level.track.sideWallHeight = kWallStopsAThrow;
+  level.finishLine = {41.4f, {10, 4, 1.2f}};
   return level;
 }
 
@@ -58,6 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SpringCase{"EndingAtTheFloorsEnd", {{0, 0, 39.6f}, 0, 30, 1, true}, true},
                       SpringCase{"EndingTooFarBack", {{0, 0, 37}, 0, 30, 1, true}, false},
                       SpringCase{"EndingTooWideAnAngle", {{0, 0, 39.6f}, 0, 70, 1, true}, false}));
+
+TEST(LaunchRanges, AnEndingThrowMustReachTheFinishLine) {
+  LevelDescription level = Track();
+  level.springs.push_back({{0, 0, 39.6f}, 0, 30, 1, true});
+  EXPECT_TRUE(CheckLaunchRanges(level, 0.35f).empty());
+  // Still on the ending platform, but short of the line: a rival would stand
+  // there against the low end wall, its ending spring behind it.
+  level.finishLine.z = 44;
+  const auto problems = CheckLaunchRanges(level, 0.35f);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("short of the finish line"), std::string::npos) << problems[0];
+}
 
 TEST(ShippedLevels, EveryThrowOfEverySpringLandsOnTheTrack) {
   const std::filesystem::path assets =

@@ -148,10 +148,17 @@ TEST_F(SpringPad, EndingSpringJoinsTheListWhenBuiltAndLeavesWhenDestroyed) {
   EXPECT_EQ(endingSprings.Count(), 0);
 }
 
-TEST_F(SpringPad, PlainSpringStaysOutOfTheList) {
+TEST_F(SpringPad, PlainSpringStaysOutOfTheListEvenAfterItsReset) {
   SpringBehaviour& s = Pad(/*ending=*/false);
   EXPECT_EQ(endingSprings.Count(), 0);
   EXPECT_FALSE(s.IsEndingSpring);
+  // A reset puts a spring back into its list: rivals must never take a
+  // mid-track pad behind them for an ending spring.
+  engine.StepFrames(3, kStep);
+  s.ResetSpring();
+  FramesUntil(resets, 1);
+  ASSERT_EQ(resets, 1);
+  EXPECT_EQ(endingSprings.Count(), 0);
 }
 
 TEST_F(SpringPad, TutorialPadHasItsArrow) {

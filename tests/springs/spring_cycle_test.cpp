@@ -146,6 +146,21 @@ TEST_F(SpringCycle, TwoRunnersEnteringInOneStepOnlyTheFirstIsLocked) {
   EXPECT_FALSE(Body(second).IsKinematic());
 }
 
+TEST_F(SpringCycle, ARunnerWhereTwoVolumesOverlapIsHeldByOneAndBothGetFree) {
+  Floor();
+  SpringBehaviour& left = MakeSpring(kSpringAt - engine::Vector3(1, 0, 0));
+  SpringBehaviour& right = MakeSpring(kSpringAt + engine::Vector3(1, 0, 0));
+  RunnerSpringHandler& h = LockedRunner(left, kSpringAt);
+  Frames(10);  // the runner stays inside the right pad's volume all along
+  EXPECT_EQ(h.Spring(), &left);
+  EXPECT_TRUE(right.IsAvailable());
+  EXPECT_EQ(right.LockedRunner(), nullptr);
+  h.ActivateSpring();
+  StepUntil([&] { return left.IsAvailable(); });
+  EXPECT_TRUE(left.IsAvailable());
+  EXPECT_TRUE(right.IsAvailable());
+}
+
 TEST_F(SpringCycle, RunnerStandingInAHeldSpringLocksOnTheFirstStepAfterTheReset) {
   Floor();
   SpringBehaviour& s = MakeSpring(kSpringAt);

@@ -1,5 +1,6 @@
-// Headless simulation speed of one race with 10 runners, and heap
-// allocations per frame while it runs.
+// Headless simulation speed of one race with 10 runners (nine rivals running
+// under their agents towards the ending springs), and heap allocations per
+// frame while it runs.
 
 #include <benchmark/benchmark.h>
 
@@ -18,11 +19,17 @@ std::filesystem::path WriteLevelSet() {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "level.json") << R"({
     "name": "Bench", "runnerCount": 10, "centerPlayerOnStartLane": true,
-    "track": {"floorLength": 400, "endingPlatformOffset": 0, "floorWidth": 10, "sideWallHeight": 1.5,
+    "track": {"floorLength": 400, "endingPlatformOffset": 0.4, "floorWidth": 10, "sideWallHeight": 2.5,
               "startingPlatformLength": 6, "startingPlatformWidth": 10,
               "endingPlatformLength": 14, "endingPlatformWidth": 10},
     "midSpawnPos": [0, 0, -3], "endingSpawnPos": [0, 0, 410],
-    "finishLine": {"z": 405, "size": [10, 3, 0.5]}})";
+    "finishLine": {"z": 401, "size": [10, 4, 1.2]},
+    "springs": [
+      {"position": [-4, 0, 399.7], "maxJumpAngle": 40, "isEndingSpring": true},
+      {"position": [-2, 0, 399.7], "maxJumpAngle": 40, "isEndingSpring": true},
+      {"position": [0, 0, 399.7], "maxJumpAngle": 40, "isEndingSpring": true},
+      {"position": [2, 0, 399.7], "maxJumpAngle": 40, "isEndingSpring": true},
+      {"position": [4, 0, 399.7], "maxJumpAngle": 40, "isEndingSpring": true}]})";
   std::ofstream(dir / "set.json") << R"({"levels": ["level.json"]})";
   return dir / "set.json";
 }

@@ -91,6 +91,13 @@ class GameObject final : public Object {
     CollectInChildren(out, includeInactive);
     return out;
   }
+  // The same into `out`, cleared first: a caller that keeps the vector
+  // allocates nothing once it has grown to size (per-step queries).
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren(out, includeInactive);
+  }
   // This object first, then each parent up to the root.
   template <class T>
   T* GetComponentInParent() const {
@@ -113,8 +120,10 @@ class GameObject final : public Object {
 
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    for (T* t : GetComponents<T>())
-      out.push_back(t);
+    for (const auto& c : components_) {
+      if (c->destroyPending_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
     for (Transform* child : transform_.Children()) {
       const GameObject& go = child->gameObject();
       if (!includeInactive && !go.ActiveInHierarchy()) continue;

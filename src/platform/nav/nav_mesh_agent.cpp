@@ -92,7 +92,8 @@ void NavMeshAgent::Plan() {
 bool NavMeshAgent::Grounded(const Rigidbody& body) const {
   const Vector3 origin = transform().Position();
   float lowest = origin.y;
-  for (const Collider* c : gameObject().GetComponentsInChildren<Collider>()) {
+  gameObject().GetComponentsInChildren(colliders_);
+  for (const Collider* c : colliders_) {
     if (c->AttachedRigidbody() == &body && !c->isTrigger) lowest = std::min(lowest, c->Bounds().Min().y);
   }
   std::array<RaycastHit, 8> hits;

@@ -108,7 +108,12 @@ std::shared_ptr<engine::Template> RaceTemplates::MakeRival(const LevelRivals& r)
     own.settings = a.playerSettings;
     EnemyRunnerBehaviour& runner = BuildRunner<EnemyRunnerBehaviour>(root, a, own.settings, *placementLabel);
 
-    root.AddComponent<engine::NavMeshAgent>();
+    // A rival waiting at a held spring stops short of the pad's centre, where
+    // the runner the pad holds sits kinematic: parked on that point, the two
+    // bodies would overlap and the solver would fling the waiting one off
+    // the track. 0.8 short is still inside the pad's volume, so it is locked
+    // as soon as the pad is free.
+    root.AddComponent<engine::NavMeshAgent>().stoppingDistance = 0.8f;
     root.AddComponent<engine::AIDestinationSetter>();
     auto& agent = root.AddComponent<NavMeshRivalAgent>();
     auto& destination = root.AddComponent<NavRivalDestinationSetter>();

@@ -12,6 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "runners/player_controller.h"
 
 namespace {
@@ -43,13 +44,19 @@ class FinishLineTest : public ::testing::Test {
     slots.Add(&slot);
   }
 
+  enum class Kind { Rival, Player, RivalWithAgent };
   RunnerEndingBehaviour& AddRunner(engine::Vector3 at, float speed, bool player = false) {
+    return AddRunner(at, speed, player ? Kind::Player : Kind::Rival);
+  }
+  RunnerEndingBehaviour& AddRunner(engine::Vector3 at, float speed, Kind kind) {
+    const bool player = kind == Kind::Player;
     engine::Template runner("runner", [&](engine::GameObject& root) {
       root.transform().SetPosition(at);
       root.AddComponent<engine::Rigidbody>().useGravity = false;
       root.AddComponent<engine::SphereCollider>();
       root.AddComponent<engine::Animator>(controller.get());
       if (player) root.AddComponent<PlayerController>();
+      if (kind == Kind::RivalWithAgent) root.AddComponent<engine::NavMeshAgent>();
       auto& ending = root.AddComponent<RunnerEndingBehaviour>();
       ending.finishLineSlotsList = &slots;
       ending.finishedRunnersList = &finished;
@@ -137,6 +144,18 @@ TEST_F(FinishLineTest, PlayerLosesItsRunInputAndAFullRowLeavesALateRunnerWhereIt
   EXPECT_EQ(finished.Count(), 2);
   EXPECT_EQ(placements.size(), 1u);  // no slot: no placement, no trigger
   EXPECT_FALSE(late.animator->IsTriggerSet("win") || late.animator->IsTriggerSet("lose"));
+}
+
+// A rival's landing after its ending throw switches its agent's movement back
+// on: only a disabled agent stays out of the glide to the slot.
+TEST_F(FinishLineTest, RivalsAgentIsSwitchedOffAndDisabledAtTheFinish) {
+  AddSlot({0, 0, 14});
+  RunnerEndingBehaviour& rival = AddRunner({0, 0, 5}, 8, Kind::RivalWithAgent);
+  auto& agent = *rival.gameObject().GetComponent<engine::NavMeshAgent>();
+  StepSeconds(1.5f);
+  ASSERT_EQ(finished.Count(), 1);
+  EXPECT_FALSE(agent.canMove);
+  EXPECT_FALSE(agent.enabled());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ class HeadlessGame {
   GameAssets& assets() { return *assets_; }
   RaceReporter& report() { return *report_; }
   Autopilot& pilot() { return *pilot_; }
+  const MainScene& scene() const { return scene_; }
   void Step() { engine_->Step(kFrameSeconds); }
 
  private:

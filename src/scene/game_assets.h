@@ -49,6 +49,7 @@ struct GameAssets {
   engine::SharedObject currentFrontRunner{"currentFrontRunner"};
   engine::SharedObject placementCanvas{"placementCanvas"};
   engine::SharedObject playerRunner{"playerRunner"};
+  engine::SharedObject finishLine{"finishLine"};  // the current level's; the camera stops at it
   Velmora::CharacterSettings playerSettings;
 
   // The player's launches, relayed from its spring handler's callback lists.

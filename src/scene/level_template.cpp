@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "kit/shared_object_setter.h"
 #include "platform/physics/collider.h"
 #include "race/finish_line.h"
 #include "race/level_behaviour.h"
@@ -131,6 +132,7 @@ std::unique_ptr<engine::Template> MakeLevelTemplate(const LevelDescription& leve
         Box(root, "Finish Line", layers::kFinish, {0, level.finishLine.size.y / 2, level.finishLine.z},
             level.finishLine.size);
     finish.AddComponent<FinishLine>().finishedRunners = &a.finishedRunners;
+    finish.AddComponent<SharedObjectSetter>(&a.finishLine);
 
     auto& setup = root.AddComponent<LevelBehaviour>();
     setup.runnerCount = engine::IntRef::Constant(level.runnerCount);

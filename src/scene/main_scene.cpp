@@ -6,6 +6,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/nav/navigation_system.h"
+#include "camera/camera_auto_fov.h"
+#include "camera/camera_follow.h"
+#include "camera/camera_manager.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -69,12 +72,30 @@ void BuildRaceDirector(engine::GameObject& root, GameAssets& a, MainScene& s) {
   s.raceManager = &standings;
 }
 
-void BuildCamera(engine::GameObject& root) {
-  engine::GameObject& camera = root.CreateChild("Main Camera");
+// The rig is the pivot the camera hangs from: its pitch is the viewing angle
+// and the camera's local z the zoom. It follows the player's runner, four
+// units ahead of it, until it reaches the finish line.
+void BuildCameraRig(engine::GameObject& root, GameAssets& a, MainScene& s) {
+  engine::GameObject& rig = root.CreateChild("Camera Rig");
+  rig.transform().SetPosition({0, 1, 1});
+  rig.transform().SetEulerAngles({45, 0, 0});
+  engine::GameObject& camera = rig.CreateChild("Main Camera");
   camera.SetTag(engine::Camera::kMainCameraTag);
-  camera.transform().SetPosition({0, 7, -8});
-  camera.transform().SetEulerAngles({35, 0, 0});
+  camera.transform().SetLocalPosition({0, 0, -7});
   camera.AddComponent<engine::Camera>();
+  camera.AddComponent<CameraAutoFOV>();
+
+  CameraManager& modes = rig.AddComponent<CameraManager>();
+  modes._mode = CameraMode::Run;
+  modes.RunFov = 60;
+  modes.SpringFov = 55;
+  modes.EndingFov = 60;
+  s.cameraManager = &modes;
+
+  CameraFollow& follow = rig.AddComponent<CameraFollow>();
+  follow.targetObject = engine::ObjectRef::Bound(a.playerRunner);
+  follow.zStopTarget = engine::ObjectRef::Bound(a.finishLine);
+  s.cameraFollow = &follow;
 }
 
 engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size) {
@@ -138,6 +159,12 @@ void HidePanels(engine::Handle<engine::GameObject> win, engine::Handle<engine::G
   if (lose) lose->SetActive(false);
 }
 
+// A landing brings the run framing back, except the one after the ending
+// throw, which comes when the player has finished and the finish is framed.
+void RunUnlessFinished(GameAssets& a, CameraManager& modes) {
+  if (!a.finishedRunners.Contains(a.playerRunner.Value())) modes.SetRunMode();
+}
+
 // The road of one level, one binding per line.
 void BindRoad(GameAssets& a, MainScene& s) {
   // 1. Start-up: the level manager's first request reaches the progress store.
@@ -162,6 +189,14 @@ void BindRoad(GameAssets& a, MainScene& s) {
   s.loseNextButton->onClick.Add(s.gameManager, &GameManager::LoadNextLevel);
   a.requestNextLevel.AddListener([w = s.endPanel->winPanel, l = s.endPanel->losePanel] { HidePanels(w, l); });
   a.requestNextLevel.AddListener(s.levelManager, &LevelManagerDebugger::NextLevelRaise);
+  // The camera frames each phase: the start row, the run, the player's
+  // launches, the finish.
+  a.raceSetup.AddListener(s.cameraFollow, &CameraFollow::ResetToStartingPosition);
+  a.raceSetup.AddListener(s.cameraManager, &CameraManager::SetStartMode);
+  a.raceStart.AddListener(s.cameraManager, &CameraManager::SetRunMode);
+  a.playerLockedOnSpring.AddListener(s.cameraManager, &CameraManager::SetSpringMode);
+  a.playerLanded.AddListener([&a, m = s.cameraManager] { RunUnlessFinished(a, *m); });
+  a.raceEnd.AddListener(s.cameraManager, &CameraManager::SetEndingMode);
 }
 
 }  // namespace
@@ -173,7 +208,7 @@ MainScene BuildMainScene(engine::Engine& engine, GameAssets& assets, const MainS
   engine::Template main("Main", [&](engine::GameObject& root) {
     BuildLevelManager(root, assets, settings, s);
     BuildRaceDirector(root, assets, s);
-    BuildCamera(root);
+    BuildCameraRig(root, assets, s);
     BuildInterface(root, assets, s);
     BindRoad(assets, s);
   });

@@ -14,6 +14,9 @@
 #include "race/ui_countdown_manager.h"
 #include "scene/game_assets.h"
 
+class CameraFollow;
+class CameraManager;
+
 struct MainSceneSettings {
   bool forceLevel = false;
   int forceLevelIndex = 0;
@@ -30,6 +33,8 @@ struct MainScene {
   Velmora::Managers::EndPanelBehaviour* endPanel = nullptr;
   engine::Button* winNextButton = nullptr;
   engine::Button* loseNextButton = nullptr;
+  CameraManager* cameraManager = nullptr;
+  CameraFollow* cameraFollow = nullptr;
 };
 
 // Builds the main scene into the engine's scene and makes its bindings.

@@ -1,0 +1,78 @@
+// The camera rig as the main scene binds it, watched through a headless race.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "app/headless_game.h"
+#include "camera/camera_follow.h"
+#include "camera/camera_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+
+namespace {
+
+TEST(CameraRig, FramesEachPhaseOfTheRaceAndFollowsThePlayerToTheFinish) {
+  CommandLine options;
+  options.levels = 1;
+  options.seed = 3;
+  options.prefsPath = (std::filesystem::temp_directory_path() /
+                       ("sprung-camera-rig-" + std::to_string(::getpid()) + ".json"))
+                          .string();
+  std::filesystem::remove(options.prefsPath);
+  std::ostringstream out;
+  std::string error;
+  auto game = HeadlessGame::Create(options, out, error);
+  ASSERT_TRUE(game) << error;
+  GameAssets& a = game->assets();
+  CameraManager& modes = *game->scene().cameraManager;
+  const engine::Transform& rig = modes.transform();
+
+  // The mode each moment leaves behind, read one frame later.
+  std::vector<CameraMode> seen;
+  bool pending = false;
+  for (engine::SignalChannel* moment :
+       {&a.raceSetup, &a.raceStart, &a.playerLockedOnSpring, &a.playerLanded, &a.raceEnd})
+    moment->AddListener([&] { pending = true; });
+
+  float maxGapBehind = 0;  // how far the rig's z fell behind the player's + 4 while running
+  bool running = false;
+  a.raceStart.AddListener([&] { running = true; });
+  a.raceEnd.AddListener([&] { running = false; });
+  for (int frame = 0; frame < 60 * 60 && a.finishedRunners.Count() < 1; ++frame) {
+    const bool record = pending;
+    pending = false;
+    game->Step();
+    if (record) seen.push_back(modes._mode);
+    auto* player = dynamic_cast<engine::GameObject*>(a.playerRunner.Value());
+    if (running && player && game->assets().playerRunner.Value()) {
+      const engine::Vector3 p = player->transform().Position();
+      EXPECT_NEAR(rig.Position().x, p.x, 2.0f) << "frame " << frame;
+      maxGapBehind = std::max(maxGapBehind, p.z + 4 - rig.Position().z);
+    }
+  }
+  ASSERT_EQ(a.finishedRunners.Count(), 1) << out.str();
+  for (int i = 0; i < 90; ++i)
+    game->Step();
+  seen.push_back(modes._mode);
+
+  // Set-up, start, then at least one launch and landing, then the finish.
+  ASSERT_GE(seen.size(), 5u);
+  EXPECT_EQ(seen.front(), CameraMode::Start);
+  EXPECT_EQ(seen[1], CameraMode::Run);
+  EXPECT_EQ(seen[2], CameraMode::Spring);
+  EXPECT_EQ(seen.back(), CameraMode::Ending);
+  // A fast-moving target leaves the rig a little behind, never far.
+  EXPECT_LT(maxGapBehind, 6.0f);
+  // Ending frames the finish from the middle of the track, and the rig stops
+  // short of the finish line.
+  EXPECT_NEAR(rig.Position().x, 0, 0.01f);
+  auto* line = dynamic_cast<engine::GameObject*>(a.finishLine.Value());
+  ASSERT_NE(line, nullptr);
+  EXPECT_LE(rig.Position().z, line->transform().Position().z);
+  std::filesystem::remove(options.prefsPath);
+}
+
+}  // namespace

@@ -1,5 +1,9 @@
 #include "platform/input/game_controller.h"
 
+#include <algorithm>
+
+#include "platform/input/pointer.h"
+
 namespace engine {
 
 void VirtualStick::SetStick(Vector2 value) {
@@ -18,6 +22,9 @@ void KeyboardStick::Sample() {
 }
 
 GameController::GameController(Engine& engine) : engine_(engine) {
+  // Hooks of a phase run in the order they were added: making the pointer first puts its
+  // sampling ahead of ours, so devices that read touches never lag a frame behind them.
+  Pointer::Of(engine_);
   hook_ = engine_.AddPhaseHook(FramePhase::Input, [this](float) { SampleFrame(); });
 }
 
@@ -25,12 +32,29 @@ GameController::~GameController() {
   engine_.RemovePhaseHook(hook_);
 }
 
+void GameController::RemoveDevice(const InputDevice& device) {
+  const auto it = std::find_if(devices_.begin(), devices_.end(),
+                               [&device](const Entry& e) { return e.device.get() == &device; });
+  if (it == devices_.end()) return;
+  devices_.erase(it);
+  if (active_ == &device) active_ = devices_.empty() ? nullptr : devices_.front().device.get();
+}
+
 void GameController::SampleFrame() {
-  for (auto& d : devices_) {
-    d->Sample();
-    // The last device in the list that is being used wins; a device at rest
-    // never takes over from one in use.
-    if (SqrMagnitude(d->LeftStick()) > 0) active_ = d.get();
+  InputDevice* started = nullptr;  // the last device whose stick left rest this frame
+  InputDevice* inUse = nullptr;    // the last device whose stick is off rest
+  for (Entry& e : devices_) {
+    e.device->Sample();
+    const bool wasInUse = e.inUse;
+    e.inUse = SqrMagnitude(e.device->LeftStick()) > 0;
+    if (e.inUse) inUse = e.device.get();
+    if (e.inUse && !wasInUse) started = e.device.get();
+  }
+  if (started) {
+    active_ = started;
+  } else if (inUse && active_ && SqrMagnitude(active_->LeftStick()) == 0) {
+    // Nothing new, but the active device was let go while another is still held.
+    active_ = inUse;
   }
 }
 

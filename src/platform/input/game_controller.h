@@ -2,10 +2,17 @@
 // The game-controller abstraction: input devices that each report a left
 // stick, and the one active device whose stick the game reads.
 //
-// Devices are sampled once per frame, in the frame's input phase. The active
-// device is the one that most recently reported a non-zero stick; before any
-// input it is the first device added. Stick values are in [-1, 1] per axis,
-// x to the right and y up (away from the player), with length at most 1.
+// Devices are sampled once per frame, in the frame's input phase, after the
+// Pointer has sampled its touches, so a device that reads touches (the
+// on-screen stick) sees the current frame's. Stick values are in [-1, 1] per
+// axis, x to the right and y up (away from the player), with length at most 1.
+//
+// The active device is the one used last: a device becomes active in the frame
+// its stick leaves rest (goes from zero to non-zero), so pressing a key while a
+// gamepad is held hands control to the keyboard whatever the order the devices
+// were added in. When the active device is at rest, a device still in use takes
+// over again. Among devices that start in the same frame, the one added last
+// wins. Before any input the active device is the first one added.
 
 #include <memory>
 #include <string>
@@ -26,8 +33,8 @@ class InputDevice {
   virtual Vector2 LeftStick() const = 0;
 };
 
-// A stick whose value is set from outside: the headless autopilot and tests,
-// and later the on-screen stick. Values are clamped to the unit circle.
+// A stick whose value is set from outside: the headless autopilot and tests.
+// Values are clamped to the unit circle.
 class VirtualStick final : public InputDevice {
  public:
   explicit VirtualStick(std::string name = "virtual stick") : name_(std::move(name)) {}
@@ -67,10 +74,14 @@ class GameController final : public EngineSystem {
   T& AddDevice(Args&&... args) {
     auto device = std::make_unique<T>(std::forward<Args>(args)...);
     T& d = *device;
-    devices_.push_back(std::move(device));
+    devices_.push_back(Entry{std::move(device), false});
     if (!active_) active_ = &d;
     return d;
   }
+  // Destroys a device added here (a host that goes away takes its devices with it). The active
+  // device falls back to the first one left, or none. A device not owned here is ignored.
+  void RemoveDevice(const InputDevice& device);
+  int DeviceCount() const { return static_cast<int>(devices_.size()); }
 
   // The active device; nullptr while there is none.
   const InputDevice* ActiveDevice() const { return active_; }
@@ -83,7 +94,11 @@ class GameController final : public EngineSystem {
  private:
   Engine& engine_;
   int hook_ = 0;
-  std::vector<std::unique_ptr<InputDevice>> devices_;
+  struct Entry {
+    std::unique_ptr<InputDevice> device;
+    bool inUse = false;  // its stick was non-zero at the last sample
+  };
+  std::vector<Entry> devices_;
   InputDevice* active_ = nullptr;
 };
 

@@ -1,0 +1,73 @@
+#pragma once
+// Drives an engine in a window: an SDL window with a GL 3.3 core context, the frame loop paced by
+// the display's refresh (vsync), and SDL's events turned into input, pauses and quits.
+//
+// One frame: every pending event goes to the input (see platform/input/sdl_input.h) and to the
+// host's own handling below; then Engine::Step with the real time since the previous frame (SDL's
+// performance counter), at most kMaxFrameSeconds so a stall (a debugger, a window drag, a slow
+// load) costs one long frame instead of a burst of catch-up; then the backend draws into the
+// window's framebuffer at its drawable size in pixels; then the buffers swap.
+//
+// Handled by the host:
+//   - window close (SDL_QUIT) ends the loop: WindowedExit::WindowClosed;
+//   - Engine::RequestQuit ends it after the frame that asked: WindowedExit::QuitRequested;
+//   - minimised, focus lost or the app sent to the background: SetApplicationPaused(true);
+//     restored, focus gained or back in the foreground: SetApplicationPaused(false). While
+//     minimised no frame runs (nothing would be seen): the loop sleeps until the next event, and
+//     the first frame after it starts from a fresh clock rather than a clamped stall;
+//   - F1 toggles the backend's debugOverlay (gizmos).
+// The Pointer's screen is the drawable size, from the start and after every resize.
+//
+// SDL's video, events and game-controller subsystems are taken for the run and given back at the
+// end (SDL counts them, so a caller that initialised SDL itself keeps it). Gamepad support
+// missing is not an error; no window or no GL context is: the result says why, with SDL's
+// message, and the caller can fall back to the headless host. A display without vsync gets the
+// loop paced to 60 frames a second by sleeping instead.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/render/render_backend.h"
+
+namespace engine {
+
+struct WindowOptions {
+  // Window size in points; portrait 9:16 like the phones the game is made for. A display too
+  // small for it gets a smaller window of the same shape.
+  int width = 720;
+  int height = 1280;
+  std::string title = "Sprung";
+};
+
+enum class WindowedExit {
+  QuitRequested,  // the game asked (Engine::RequestQuit)
+  WindowClosed,   // the user closed the window (SDL_QUIT)
+  Failed,         // no window or GL context could be made; see WindowedRun::error
+};
+
+struct WindowedRun {
+  WindowedExit exit = WindowedExit::Failed;
+  int64_t frames = 0;  // frames stepped and drawn
+  std::string error;   // for Failed: what could not be made, and SDL's reason
+};
+
+// Makes the renderer. Called once, with the window's GL context current, so a GL backend can
+// create its GL objects there. Returning null (or passing no factory) draws nothing.
+using RenderBackendFactory = std::function<std::unique_ptr<RenderBackend>()>;
+
+// The longest frame time handed to Engine::Step, in seconds.
+inline constexpr float kMaxFrameSeconds = 0.1f;
+
+WindowedRun RunWindowed(Engine& engine, const WindowOptions& options = {},
+                        const RenderBackendFactory& makeBackend = {});
+
+// Whether a window can be shown to someone: SDL's video starts and its driver is a real one.
+// With no X or Wayland display SDL falls back to its offscreen or dummy driver, which draws
+// nowhere: that counts as no display, unless SDL_VIDEODRIVER names that driver explicitly (tests
+// and captures run the windowed host offscreen on purpose).
+bool DisplayAvailable();
+
+}  // namespace engine

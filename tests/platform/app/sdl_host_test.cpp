@@ -1,0 +1,285 @@
+#include "platform/app/sdl_host.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/input/game_controller.h"
+#include "platform/input/pointer.h"
+
+namespace engine::testing {
+namespace {
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+void Push(SDL_Event e) {
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+void PushType(uint32_t type) {
+  SDL_Event e{};
+  e.type = type;
+  Push(e);
+}
+void PushWindow(uint8_t what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  Push(e);
+}
+void PushKey(SDL_Scancode code, bool repeat) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.scancode = code;
+  Push(e);
+}
+
+// What each drawn frame looked like from the backend's side.
+struct DrawnFrame {
+  int width = 0, height = 0;
+  Vector2 pointerScreen{0, 0};
+  bool overlay = false;
+  bool paused = false;
+  float unscaledDelta = 0;
+};
+
+class RecordingBackend final : public RenderBackend {
+ public:
+  // frame counts from 1; runs after the frame is recorded, so what it pushes shows next frame.
+  std::function<void(int frame)> script;
+  std::vector<DrawnFrame>* frames = nullptr;
+
+  void Draw(Engine& engine, int width, int height) override {
+    frames->push_back({width, height, Pointer::Of(engine).ScreenSize(), debugOverlay,
+                       engine.ApplicationPaused(), engine.GetTime().unscaledDeltaTime});
+    if (script) script(static_cast<int>(frames->size()));
+  }
+};
+
+class PauseRecorder final : public Component {
+ public:
+  explicit PauseRecorder(std::vector<bool>& calls) : calls_(calls) {}
+  void OnApplicationPause(bool paused) override { calls_.push_back(paused); }
+
+ private:
+  std::vector<bool>& calls_;
+};
+
+// Mesa unloads its GL driver when the last EGL display using it is terminated, as SDL does at the
+// end of every run; the driver's own allocations then look leaked to LeakSanitizer, which can no
+// longer see the driver's globals pointing at them. One display kept up for the test process
+// keeps the driver mapped.
+void KeepGlDriverMapped() {
+  static const bool kept = [] {
+    const auto getDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getDisplay) return false;
+    EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    return display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) == EGL_TRUE;
+  }();
+  (void)kept;
+}
+
+// The host drawn offscreen: SDL's offscreen driver makes its GL context through EGL, so no display
+// server is needed.
+class SdlHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { KeepGlDriverMapped(); }
+  WindowedRun Run(std::function<void(int frame)> script) {
+    return RunWindowed(engine, options, [this, script]() -> std::unique_ptr<RenderBackend> {
+      contextCurrentAtFactory = SDL_GL_GetCurrentContext() != nullptr;
+      auto backend = std::make_unique<RecordingBackend>();
+      backend->script = script;
+      backend->frames = &frames;
+      return backend;
+    });
+  }
+
+  ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+  WindowOptions options{90, 160, "Sprung test"};
+  Engine engine;
+  std::vector<DrawnFrame> frames;
+  bool contextCurrentAtFactory = false;
+};
+
+TEST_F(SdlHostTest, ANullBackendRunsUntilTheGameAsksToQuit) {
+  int stepped = 0;
+  engine.AddPhaseHook(FramePhase::Render, [&](float) {
+    if (++stepped == 3) engine.RequestQuit();
+  });
+  const WindowedRun run = RunWindowed(engine, options);
+  ASSERT_NE(run.exit, WindowedExit::Failed) << run.error;
+  EXPECT_EQ(run.exit, WindowedExit::QuitRequested);
+  EXPECT_EQ(run.frames, 3);
+  EXPECT_EQ(engine.GetTime().frameCount, 3);
+  EXPECT_EQ(GameController::Of(engine).DeviceCount(), 0);  // the host's input devices left with it
+}
+
+TEST_F(SdlHostTest, ClosingTheWindowEndsTheRunAndTheDrawableSizeReachesPointerAndBackend) {
+  const WindowedRun run = Run([](int frame) {
+    if (frame == 1) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 120, 200);
+    if (frame == 3) PushType(SDL_QUIT);
+  });
+  ASSERT_NE(run.exit, WindowedExit::Failed) << run.error;
+  EXPECT_EQ(run.exit, WindowedExit::WindowClosed);
+  EXPECT_TRUE(contextCurrentAtFactory);
+  EXPECT_EQ(run.frames, 3);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].width, 90);
+  EXPECT_EQ(frames[0].height, 160);
+  EXPECT_EQ(frames[0].pointerScreen, Vector2(90, 160));
+  for (int i : {1, 2}) {
+    EXPECT_EQ(frames[i].width, 120);
+    EXPECT_EQ(frames[i].height, 200);
+    EXPECT_EQ(frames[i].pointerScreen, Vector2(120, 200));
+  }
+}
+
+TEST_F(SdlHostTest, FramesRunOnMeasuredTimeAndAStallIsClamped) {
+  const WindowedRun run = Run([this](int frame) {
+    if (frame == 2) SDL_Delay(250);  // a stall: the next frame sees at least 0.25 s pass
+    if (frame == 4) engine.RequestQuit();
+  });
+  ASSERT_NE(run.exit, WindowedExit::Failed) << run.error;
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(frames[2].unscaledDelta, kMaxFrameSeconds);
+  for (const DrawnFrame& f : frames) {
+    EXPECT_GT(f.unscaledDelta, 0);  // measured, not a constant step
+    EXPECT_LE(f.unscaledDelta, kMaxFrameSeconds);
+  }
+}
+
+TEST_F(SdlHostTest, PauseAndResumeFollowTheWindowAndTheApp) {
+  struct Case {
+    const char* name;
+    std::function<void()> pause, resume;
+    bool sameFrame;  // a minimised window runs no frame until it is restored
+  };
+  const Case cases[] = {
+      {"focus", [] { PushWindow(SDL_WINDOWEVENT_FOCUS_LOST); },
+       [] { PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED); }, false},
+      {"background", [] { PushType(SDL_APP_WILLENTERBACKGROUND); },
+       [] { PushType(SDL_APP_DIDENTERFOREGROUND); }, false},
+      {"minimised", [] { PushWindow(SDL_WINDOWEVENT_MINIMIZED); },
+       [] { PushWindow(SDL_WINDOWEVENT_RESTORED); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    std::vector<bool> calls;
+    local.GetScene().CreateObject("recorder").AddComponent<PauseRecorder>(calls);
+    std::vector<DrawnFrame> drawn;
+    const WindowedRun run = RunWindowed(local, options, [&]() -> std::unique_ptr<RenderBackend> {
+      auto backend = std::make_unique<RecordingBackend>();
+      backend->frames = &drawn;
+      backend->script = [&](int frame) {
+        if (frame == 1) c.pause();
+        if (frame == (c.sameFrame ? 1 : 3)) c.resume();
+        if (frame == 4) local.RequestQuit();
+      };
+      return backend;
+    });
+    ASSERT_NE(run.exit, WindowedExit::Failed) << run.error;
+    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    ASSERT_EQ(drawn.size(), 4u);
+    const std::vector<bool> expected = c.sameFrame ? std::vector<bool>{false, false, false, false}
+                                                   : std::vector<bool>{false, true, true, false};
+    for (size_t i = 0; i < drawn.size(); ++i)
+      EXPECT_EQ(drawn[i].paused, expected[i]) << "frame " << i + 1;
+  }
+}
+
+TEST_F(SdlHostTest, F1TogglesTheDebugOverlayAndKeyRepeatDoesNot) {
+  const WindowedRun run = Run([this](int frame) {
+    if (frame == 1) PushKey(SDL_SCANCODE_F1, false);
+    if (frame == 2) PushKey(SDL_SCANCODE_F1, true);
+    if (frame == 3) PushKey(SDL_SCANCODE_F1, false);
+    if (frame == 4) engine.RequestQuit();
+  });
+  ASSERT_NE(run.exit, WindowedExit::Failed) << run.error;
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_FALSE(frames[0].overlay);
+  EXPECT_TRUE(frames[1].overlay);
+  EXPECT_TRUE(frames[2].overlay);
+  EXPECT_FALSE(frames[3].overlay);
+}
+
+TEST_F(SdlHostTest, NoWindowOrContextIsAnErrorWithSdlsReasonAndNoFrame) {
+  struct Case {
+    const char* driver;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"dummy", "a driver without GL"},
+      {"no-such-driver", "a driver SDL does not have"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv env("SDL_VIDEODRIVER", c.driver);
+    Engine local;
+    bool made = false;
+    const WindowedRun run = RunWindowed(local, options, [&]() -> std::unique_ptr<RenderBackend> {
+      made = true;
+      return nullptr;
+    });
+    EXPECT_EQ(run.exit, WindowedExit::Failed) << c.why;
+    EXPECT_NE(run.error.find(": "), std::string::npos) << run.error;
+    EXPECT_GT(run.error.size(), run.error.find(": ") + 2) << "SDL's message is missing: " << run.error;
+    EXPECT_FALSE(made) << c.why;
+    EXPECT_EQ(local.GetTime().frameCount, 0) << c.why;
+  }
+}
+
+TEST(SdlDisplay, StandInDriversCountOnlyWhenAskedForByName) {
+  {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    EXPECT_TRUE(DisplayAvailable());
+  }
+  if (std::filesystem::exists("/dev/dri"))
+    GTEST_SKIP() << "a console display may be reachable through KMSDRM";
+  ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  ScopedEnv x("DISPLAY", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  // SDL itself falls back to the offscreen driver here, which shows nothing to anyone.
+  EXPECT_FALSE(DisplayAvailable());
+}
+
+}  // namespace
+}  // namespace engine::testing

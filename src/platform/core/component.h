@@ -91,6 +91,8 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  // Debug drawing through Gizmos; called each drawn frame only while the backend's debug overlay is on.
+  virtual void OnDrawGizmos() {}
 
  private:
   friend class GameObject;

@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include <vector>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,11 @@
 namespace engine {
 
 Camera* Camera::Main(Engine& engine) {
-  for (Camera* camera : engine.GetScene().FindObjectsByType<Camera>()) {
+  // Asked every frame by the renderer and the screen-anchored labels: the
+  // search list is kept, so it allocates only while it grows. Main thread.
+  static std::vector<Camera*> cameras;
+  engine.GetScene().FindObjectsByType(cameras);
+  for (Camera* camera : cameras) {
     if (camera->enabled() && camera->gameObject().CompareTag(kMainCameraTag)) return camera;
   }
   return nullptr;

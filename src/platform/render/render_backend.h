@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "platform/math/math.h"
+
 namespace engine {
 
 class Engine;
@@ -19,6 +21,8 @@ class RenderBackend {
 
   // Gizmos are drawn only while the debug overlay is on.
   bool debugOverlay = false;
+  // What each frame is cleared to before anything is drawn: a pale sky.
+  Color backgroundColor{0.56f, 0.74f, 0.90f, 1};
 };
 
 class NullRenderBackend final : public RenderBackend {

@@ -1,0 +1,16 @@
+#pragma once
+// A vertex of the backend's unlit batches (ribbons, blob shadows, gizmo lines, the canvas): a
+// position, a texture coordinate into the font atlas and a colour. Untextured geometry points its
+// coordinate at the atlas's white block, so every batch draws with one shader and one texture.
+
+#include "platform/math/math.h"
+
+namespace engine::gl {
+
+struct BatchVertex {
+  Vector3 position;
+  Vector2 uv;
+  Color color;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,214 @@
+#include "platform/render/gl/gl_render_backend.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/gizmos.h"
+#include "platform/render/gl/batch_renderer.h"
+#include "platform/render/gl/canvas_batch.h"
+#include "platform/render/gl/font_atlas.h"
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/line_ribbons.h"
+#include "platform/render/gl/mesh_pass.h"
+#include "platform/render/gl/particle_pass.h"
+#include "platform/render/line_renderer.h"
+#include "platform/ui/ui_system.h"
+
+namespace engine {
+namespace {
+
+class GlRenderBackend final : public RenderBackend {
+ public:
+  GlRenderBackend() = default;
+  ~GlRenderBackend() override {
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+  }
+  GlRenderBackend(const GlRenderBackend&) = delete;
+  GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+  bool Init(const std::string& fontPath, std::string& error);
+  void Draw(Engine& engine, int width, int height) override;
+
+ private:
+  void DrawScene(Engine& engine, const Camera& camera, int width, int height);
+  void CallGizmos(Engine& engine);
+  void DrawCanvases(Engine& engine, int width, int height);
+
+  gl::MeshPass meshes_;
+  gl::ParticlePass particles_;
+  gl::BatchRenderer batch_;
+  gl::FontAtlas atlas_;
+  gl::CanvasBatch canvases_;
+  GLuint atlasTexture_ = 0;
+  std::vector<LineRenderer*> lines_;
+  bool warnedPixelSize_ = false;
+};
+
+bool GlRenderBackend::Init(const std::string& fontPath, std::string& error) {
+  if (!glGetString(GL_VERSION)) {
+    error = "the GL backend needs a current GL context";
+    return false;
+  }
+  GLint major = 0;
+  GLint minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major < 3 || (major == 3 && minor < 3)) {
+    error =
+        "the GL backend needs GL 3.3, the context has " + std::to_string(major) + "." + std::to_string(minor);
+    return false;
+  }
+  if (!meshes_.Init(error) || !batch_.Init(error)) return false;
+  if (!particles_.Init(meshes_.Mesh(PrimitiveMesh::Quad), meshes_.Mesh(PrimitiveMesh::Box), error))
+    return false;
+
+  std::string fontError;
+  if (!atlas_.Build(fontPath, fontError)) Log::Error("Text is not drawn: " + fontError);
+  glGenTextures(1, &atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.Width(), atlas_.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas_.Pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
+
+void GlRenderBackend::Draw(Engine& engine, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClearColor(backgroundColor.r, backgroundColor.g, backgroundColor.b, backgroundColor.a);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (debugOverlay) CallGizmos(engine);
+  if (const Camera* camera = Camera::Main(engine)) DrawScene(engine, *camera, width, height);
+  // Whatever was drawn into the gizmo buffer is for this frame only, shown or not.
+  if (Gizmos* gizmos = engine.FindSystem<Gizmos>()) gizmos->Clear();
+  DrawCanvases(engine, width, height);
+
+  // Leave the state a host most likely expects.
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glUseProgram(0);
+  glBindVertexArray(0);
+}
+
+void GlRenderBackend::CallGizmos(Engine& engine) {
+  Gizmos& gizmos = Gizmos::Of(engine);
+  engine.GetScene().ForEachLiveComponent([&](Component& component) {
+    if (!component.IsActiveAndEnabled() || component.IsDestroyed()) return;
+    gizmos.ResetState();
+    component.OnDrawGizmos();
+  });
+  gizmos.ResetState();
+}
+
+void GlRenderBackend::DrawScene(Engine& engine, const Camera& camera, int width, int height) {
+  if (!warnedPixelSize_ && (camera.PixelWidth() != width || camera.PixelHeight() != height)) {
+    warnedPixelSize_ = true;
+    Log::Warning("The main camera sees " + std::to_string(camera.PixelWidth()) + " x " +
+                 std::to_string(camera.PixelHeight()) + " pixels but the framebuffer has " +
+                 std::to_string(width) + " x " + std::to_string(height) +
+                 ": set the pointer's screen size to the framebuffer's");
+  }
+  const Transform& eye = camera.transform();
+  gl::FrameView view;
+  view.viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+  view.cameraPosition = eye.Position();
+  view.cameraForward = eye.Forward();
+  view.cameraRight = eye.Right();
+  view.cameraUp = eye.Up();
+  const Vector2 white = atlas_.WhiteUv();
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // see primitive_meshes.h
+  glDisable(GL_BLEND);
+  meshes_.Collect(engine, view);
+  meshes_.DrawOpaque(view);
+
+  // Everything from here on blends and leaves the depth buffer as the opaque scene made it.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+
+  meshes_.AppendShadows(engine, white, batch_.Vertices());
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -1);
+  batch_.Draw(GL_TRIANGLES, view.viewProjection, atlasTexture_);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+
+  meshes_.DrawTransparent(view);
+
+  engine.GetScene().FindObjectsByType(lines_);
+  for (const LineRenderer* line : lines_) {
+    if (line->enabled() && !line->IsDestroyed())
+      gl::AppendRibbon(*line, view.cameraPosition, white, batch_.Vertices());
+  }
+  glDisable(GL_CULL_FACE);
+  batch_.Draw(GL_TRIANGLES, view.viewProjection, atlasTexture_);
+  glEnable(GL_CULL_FACE);
+
+  particles_.Draw(engine, view);
+
+  if (debugOverlay) {
+    if (const Gizmos* gizmos = engine.FindSystem<Gizmos>()) {
+      for (const Gizmos::Line& line : gizmos->Lines()) {
+        batch_.Vertices().push_back({line.from, white, line.color});
+        batch_.Vertices().push_back({line.to, white, line.color});
+      }
+      glDepthMask(GL_FALSE);
+      batch_.Draw(GL_LINES, view.viewProjection, atlasTexture_);
+    }
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::DrawCanvases(Engine& engine, int width, int height) {
+  UiSystem* ui = engine.FindSystem<UiSystem>();
+  if (!ui) return;  // no canvas ever woke
+  ui->UpdateLayout();
+  canvases_.Append(*ui, atlas_, batch_.Vertices());
+  // Screen pixels (origin lower-left) onto clip space; z is flattened, so tilted elements are
+  // never clipped by depth.
+  Matrix4 screen(0.0f);
+  screen[0][0] = 2.0f / static_cast<float>(width);
+  screen[1][1] = 2.0f / static_cast<float>(height);
+  screen[3][0] = -1;
+  screen[3][1] = -1;
+  screen[3][3] = 1;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  batch_.Draw(GL_TRIANGLES, screen, atlasTexture_);
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> MakeGlRenderBackend(std::string& error) {
+  return MakeGlRenderBackend(kDefaultFontPath, error);
+}
+
+std::unique_ptr<RenderBackend> MakeGlRenderBackend(const std::string& fontPath, std::string& error) {
+  auto backend = std::make_unique<GlRenderBackend>();
+  if (!backend->Init(fontPath, error)) return nullptr;
+  return backend;
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "platform/render/gl/offscreen_context.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/render/gl/framebuffer_capture.h"
+#include "platform/render/gl/gl_api.h"
+
+namespace engine {
+namespace {
+
+std::string EglError(const char* what) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
+  return std::string(what) + " failed (EGL error " + code + ")";
+}
+
+bool HasExtension(const char* list, const char* name) {
+  if (!list) return false;
+  const size_t length = std::strlen(name);
+  for (const char* p = std::strstr(list, name); p; p = std::strstr(p + 1, name)) {
+    const bool startsWord = p == list || p[-1] == ' ';
+    const bool endsWord = p[length] == ' ' || p[length] == '\0';
+    if (startsWord && endsWord) return true;
+  }
+  return false;
+}
+
+// The surfaceless display, initialised once per process: terminating it would pull it from under
+// any other context still alive, and EGL displays are process-wide anyway.
+EGLDisplay SurfacelessDisplay(std::string& error) {
+  static EGLDisplay display = EGL_NO_DISPLAY;
+  if (display != EGL_NO_DISPLAY) return display;
+  const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+    error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)";
+    return EGL_NO_DISPLAY;
+  }
+  const auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (!getPlatformDisplay) {
+    error = "EGL has no eglGetPlatformDisplayEXT";
+    return EGL_NO_DISPLAY;
+  }
+  EGLDisplay made = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (made == EGL_NO_DISPLAY) {
+    error = EglError("eglGetPlatformDisplayEXT");
+    return EGL_NO_DISPLAY;
+  }
+  EGLint major = 0;
+  EGLint minor = 0;
+  if (!eglInitialize(made, &major, &minor)) {
+    error = EglError("eglInitialize");
+    return EGL_NO_DISPLAY;
+  }
+  display = made;
+  return display;
+}
+
+}  // namespace
+
+struct OffscreenContext::Egl {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLContext context = EGL_NO_CONTEXT;
+};
+
+OffscreenContext::OffscreenContext(int width, int height)
+    : egl_(std::make_unique<Egl>()), width_(width), height_(height) {}
+
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, std::string& error) {
+  if (width < 1 || height < 1) {
+    error = "an offscreen framebuffer needs a positive size";
+    return nullptr;
+  }
+  EGLDisplay display = SurfacelessDisplay(error);
+  if (display == EGL_NO_DISPLAY) return nullptr;
+  if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
+    error = "EGL cannot make a context current without a surface (EGL_KHR_surfaceless_context)";
+    return nullptr;
+  }
+  if (!eglBindAPI(EGL_OPENGL_API)) {
+    error = EglError("eglBindAPI(EGL_OPENGL_API)");
+    return nullptr;
+  }
+  // No surface is ever made, so any surface type will do; the default (window) would match none.
+  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                     EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint configCount = 0;
+  if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount < 1) {
+    error = configCount < 1 ? "EGL has no config for desktop OpenGL" : EglError("eglChooseConfig");
+    return nullptr;
+  }
+  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                      3,
+                                      EGL_CONTEXT_MINOR_VERSION,
+                                      3,
+                                      EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                      EGL_NONE};
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+  if (context == EGL_NO_CONTEXT) {
+    error = EglError("eglCreateContext (OpenGL 3.3 core)");
+    return nullptr;
+  }
+  std::unique_ptr<OffscreenContext> made(new OffscreenContext(width, height));
+  made->egl_->display = display;
+  made->egl_->context = context;
+  if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+    error = EglError("eglMakeCurrent");
+    return nullptr;  // the destructor releases the context
+  }
+
+  glGenFramebuffers(1, &made->framebuffer_);
+  glGenRenderbuffers(1, &made->colourBuffer_);
+  glGenRenderbuffers(1, &made->depthBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, made->colourBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, made->depthBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, made->framebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, made->colourBuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, made->depthBuffer_);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the offscreen framebuffer is incomplete (status " + std::to_string(status) + ")";
+    return nullptr;
+  }
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  made->description_ = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
+  glViewport(0, 0, width, height);
+  return made;
+}
+
+OffscreenContext::~OffscreenContext() {
+  if (egl_->context == EGL_NO_CONTEXT) return;
+  // GL names belong to the context: delete them while it is current, then let it go.
+  if (eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_->context)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    const GLuint renderbuffers[] = {colourBuffer_, depthBuffer_};
+    glDeleteRenderbuffers(2, renderbuffers);
+  }
+  eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  eglDestroyContext(egl_->display, egl_->context);
+  eglReleaseThread();
+}
+
+void OffscreenContext::MakeCurrent() {
+  eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_->context);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, width_, height_);
+}
+
+void OffscreenContext::ReadPixels(std::vector<uint8_t>& rgba) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  ReadFramebuffer(width_, height_, rgba);
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// A linked GLSL program of one vertex and one fragment shader. Needs a current GL context for
+// every call, the destructor included (the backend owning it is destroyed while its context is).
+
+#include <string>
+
+#include "platform/render/gl/gl_api.h"
+
+namespace engine::gl {
+
+class ShaderProgram {
+ public:
+  ShaderProgram() = default;
+  ~ShaderProgram();
+  ShaderProgram(const ShaderProgram&) = delete;
+  ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+  // Compiles and links; false with the compiler's log in `error`. `name` labels the log.
+  bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+
+  void Use() const { glUseProgram(program_); }
+  // -1 for a uniform the program does not have (GL then ignores writes to it).
+  GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+ private:
+  GLuint program_ = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,226 @@
+#include "platform/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/physics/physics.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMinDuration = 0.05f;
+constexpr float kMinRepeatInterval = 0.0001f;
+
+// Steps every enabled particle system once a frame by the scaled frame time, in the order they
+// were enabled (so a seeded run draws its random numbers in a fixed order).
+class ParticleStepper final : public EngineSystem {
+ public:
+  explicit ParticleStepper(Engine& engine) : engine_(engine) {
+    hook_ = engine_.AddPhaseHook(FramePhase::Animation, [this](float seconds) {
+      // Simulate runs no game code, so the list cannot change while it is walked.
+      for (ParticleSystem* system : systems_)
+        system->Simulate(seconds);
+    });
+  }
+  ~ParticleStepper() override { engine_.RemovePhaseHook(hook_); }
+  ParticleStepper(const ParticleStepper&) = delete;
+  ParticleStepper& operator=(const ParticleStepper&) = delete;
+
+  void Add(ParticleSystem& system) { systems_.push_back(&system); }
+  void Remove(ParticleSystem& system) { std::erase(systems_, &system); }
+
+ private:
+  Engine& engine_;
+  int hook_ = 0;
+  std::vector<ParticleSystem*> systems_;
+};
+
+float Draw(Random& random, const ParticleRange& range) {
+  return range.min == range.max ? range.min : random.Range(range.min, range.max);
+}
+
+// Uniform inside the unit ball, never the exact centre (so it always has a direction).
+Vector3 InUnitBall(Random& random) {
+  for (;;) {
+    const Vector3 v(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
+    const float sqr = SqrMagnitude(v);
+    if (sqr <= 1.0f && sqr > 1e-8f) return v;
+  }
+}
+
+}  // namespace
+
+void ParticleSystem::Play() {
+  if (playing_) return;
+  playing_ = true;
+  emitting_ = true;
+  time_ = 0;
+  rateCarry_ = 0;
+  Reserve();
+}
+
+void ParticleSystem::Stop(bool clear) {
+  playing_ = false;
+  emitting_ = false;
+  if (clear) Clear();
+}
+
+void ParticleSystem::Clear() {
+  particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+  Reserve();
+  const Vector3 noGravity(0, 0, 0);  // born at the end of the step: nothing to integrate yet
+  for (int i = 0; i < count; ++i)
+    Spawn(0, noGravity);
+}
+
+Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {
+  return simulationSpace == ParticleSimulationSpace::Local ? transform().TransformPoint(particle.position)
+                                                           : particle.position;
+}
+
+float ParticleSystem::Duration() const {
+  return std::max(duration, kMinDuration);
+}
+
+void ParticleSystem::Reserve() {
+  const auto max = static_cast<size_t>(std::max(maxParticles, 0));
+  if (particles_.capacity() < max) particles_.reserve(max);
+}
+
+void ParticleSystem::Simulate(float seconds) {
+  if (!(seconds > 0)) return;
+  Vector3 gravity(0, 0, 0);
+  if (gravityModifier != 0) {
+    gravity = Gravity(engine()) * gravityModifier;
+    if (simulationSpace == ParticleSimulationSpace::Local)
+      gravity = transform().InverseTransformDirection(gravity);
+  }
+
+  // Age and move the live particles; the dead ones give their slot to the last one.
+  for (size_t i = particles_.size(); i-- > 0;) {
+    Particle& p = particles_[i];
+    p.age += seconds;
+    if (p.age >= p.lifetime) {
+      p = particles_.back();
+      particles_.pop_back();
+      continue;
+    }
+    p.velocity += gravity * seconds;
+    p.position += p.velocity * seconds;
+  }
+
+  if (IsEmitting()) {
+    Reserve();
+    const float cycle = Duration();
+    time_ = std::min(time_, cycle);  // the duration may have been shortened mid-cycle
+    float done = 0;                  // seconds of this step already walked through
+    while (done < seconds) {
+      const float span = std::min(seconds - done, cycle - time_);
+      if (!(span > 0) && time_ < cycle) break;  // nothing left that float steps can reach
+      EmitInterval(time_, time_ + span, seconds - done, gravity);
+      time_ += span;
+      done += span;
+      if (time_ < cycle) continue;
+      if (looping) {
+        time_ = 0;
+      } else {
+        time_ = cycle;
+        emitting_ = false;
+        break;
+      }
+    }
+  }
+  if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::EmitInterval(float from, float to, float ageAtFrom, const Vector3& gravity) {
+  if (!emissionEnabled || !(to > from)) return;
+  // A particle born at cycle time t is ageAtFrom - (t - from) old at the end of the step.
+  if (rateOverTime > 0) {
+    const float before = rateCarry_;
+    rateCarry_ += rateOverTime * (to - from);
+    const float whole = std::floor(rateCarry_);
+    const int count = static_cast<int>(whole);
+    for (int k = 1; k <= count; ++k) {
+      // The moment the running total crossed its k-th whole particle in this interval.
+      const float born = (static_cast<float>(k) - before) / rateOverTime;
+      Spawn(ageAtFrom - born, gravity);
+    }
+    rateCarry_ -= whole;
+  }
+  const float cycle = Duration();
+  for (const ParticleBurst& burst : bursts) {
+    const int cycles = std::max(burst.cycles, 1);
+    const float interval = std::max(burst.repeatInterval, kMinRepeatInterval);
+    for (int c = 0; c < cycles; ++c) {
+      const float at = burst.time + interval * static_cast<float>(c);
+      if (at >= cycle || at >= to) break;
+      if (at < from) continue;
+      for (int i = 0; i < burst.count; ++i)
+        Spawn(ageAtFrom - (at - from), gravity);
+    }
+  }
+}
+
+void ParticleSystem::Spawn(float age, const Vector3& gravity) {
+  if (particles_.size() >= static_cast<size_t>(std::max(maxParticles, 0))) return;
+  Random& rng = random();
+  Particle p;
+  p.lifetime = Draw(rng, startLifetime);
+  const float speed = Draw(rng, startSpeed);
+  p.size = Draw(rng, startSize);
+  p.color = startColor;
+
+  const Quaternion rotation = EulerToQuaternion(shape.rotation);
+  Vector3 offset(0, 0, 0);
+  Vector3 direction(0, 0, 1);
+  switch (shape.type) {
+    case ParticleShapeType::Point:
+      direction = Normalized(InUnitBall(rng));
+      break;
+    case ParticleShapeType::Sphere: {
+      const Vector3 unit = InUnitBall(rng);
+      offset = rotation * (shape.scale * (unit * shape.radius));
+      const Vector3 outwards = Normalized(offset);
+      direction = outwards == Vector3Zero ? rotation * Normalized(unit) : outwards;
+      break;
+    }
+    case ParticleShapeType::Box: {
+      const Vector3 unit(rng.Range(-0.5f, 0.5f), rng.Range(-0.5f, 0.5f), rng.Range(-0.5f, 0.5f));
+      offset = rotation * (shape.scale * unit);
+      direction = rotation * Vector3Forward;
+      break;
+    }
+  }
+  p.position = shape.position + offset;
+  p.velocity = direction * speed;
+  if (simulationSpace == ParticleSimulationSpace::World) {
+    p.position = transform().TransformPoint(p.position);
+    p.velocity = transform().TransformDirection(p.velocity);
+  }
+  // Lives the rest of the step it was born in, or not at all.
+  age = std::max(age, 0.0f);
+  if (age >= p.lifetime) return;
+  p.age = age;
+  p.velocity += gravity * age;
+  p.position += p.velocity * age;
+  particles_.push_back(p);
+}
+
+void ParticleSystem::OnEnable() {
+  engine().System<ParticleStepper>().Add(*this);
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+  engine().System<ParticleStepper>().Remove(*this);
+  Stop(true);
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "platform/render/png_writer.h"
+
+#include <stb_image_write.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+
+bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgba,
+              std::string& error) {
+  if (width < 1 || height < 1) {
+    error = "cannot write a PNG of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    return false;
+  }
+  const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  if (rgba.size() < needed) {
+    error = "a " + std::to_string(width) + " x " + std::to_string(height) + " PNG needs " +
+            std::to_string(needed) + " bytes of RGBA, got " + std::to_string(rgba.size());
+    return false;
+  }
+  errno = 0;
+  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    // stb opens the file with fopen, so errno tells why when opening was the problem.
+    error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// Writes an image as a PNG file: screenshots and captures of offscreen frames.
+//
+// `rgba` holds width * height pixels of four bytes (red, green, blue, alpha), rows top-down (the
+// first row is the top of the image), as OffscreenContext::ReadPixels gives them. A file already
+// at `path` is replaced. Returns false with a reason in `error` when the size is not positive, the
+// buffer is too small for it, or the file cannot be written (a missing folder, no permission);
+// nothing is thrown.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace engine {
+
+bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgba,
+              std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "platform/render/png_writer.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine::testing {
+namespace {
+
+class PngWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("png_writer_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  std::filesystem::path folder;
+};
+
+TEST_F(PngWriterTest, WhatIsWrittenReadsBackTopRowFirst) {
+  constexpr int kWidth = 3;
+  constexpr int kHeight = 2;
+  // Every pixel different, alpha included, so a swapped channel or row shows.
+  std::vector<uint8_t> rgba;
+  for (int i = 0; i < kWidth * kHeight; ++i)
+    rgba.insert(rgba.end(), {static_cast<uint8_t>(10 * i), static_cast<uint8_t>(100 + i),
+                             static_cast<uint8_t>(250 - i), static_cast<uint8_t>(128 + 20 * i)});
+  const std::string path = (folder / "image.png").string();
+  std::string error;
+  ASSERT_TRUE(WritePng(path, kWidth, kHeight, rgba, error)) << error;
+
+  int width = 0, height = 0, channels = 0;
+  uint8_t* read = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(read, nullptr) << stbi_failure_reason();
+  EXPECT_EQ(width, kWidth);
+  EXPECT_EQ(height, kHeight);
+  EXPECT_EQ(channels, 4);
+  EXPECT_EQ(std::vector<uint8_t>(read, read + rgba.size()), rgba);
+  stbi_image_free(read);
+
+  // Writing again replaces the file.
+  std::vector<uint8_t> black(4 * 4 * 4, 0);
+  ASSERT_TRUE(WritePng(path, 4, 4, black, error)) << error;
+  read = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(width, 4);
+  stbi_image_free(read);
+}
+
+TEST_F(PngWriterTest, RefusesWhatCannotBeWrittenWithAReason) {
+  const std::vector<uint8_t> pixel(4 * 4, 255);
+  struct Case {
+    const char* name;
+    std::string path;
+    int width;
+    int height;
+    std::string reasonMentions;
+  };
+  const Case cases[] = {
+      {"a folder that does not exist", (folder / "missing" / "image.png").string(), 2, 2, "missing"},
+      {"a path that is a folder", folder.string(), 2, 2, folder.filename().string()},
+      {"a buffer too small for the size", (folder / "big.png").string(), 3, 2, "bytes"},
+      {"no pixels", (folder / "empty.png").string(), 0, 2, "0 x 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(WritePng(c.path, c.width, c.height, pixel, error));
+    EXPECT_NE(error.find(c.reasonMentions), std::string::npos) << error;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "big.png"));
+}
+
+}  // namespace
+}  // namespace engine::testing

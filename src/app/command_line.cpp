@@ -15,20 +15,52 @@ bool ParseNumber(const std::string& text, T min, T& out) {
   return true;
 }
 
+// "720x1280" -> 720, 1280; sizes from 64 to 8192 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!ParseNumber(text.substr(0, x), 64, w) || !ParseNumber(text.substr(x + 1), 64, h)) return false;
+  if (w > 8192 || h > 8192) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+bool ParseSeconds(const std::string& text, float& out) {
+  float value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !(value >= 0) || value > 3600) return false;
+  out = value;
+  return true;
+}
+
 }  // namespace
 
+int HeadlessLevels(const CommandLine& options) {
+  return options.levels > 0 ? options.levels : 7;
+}
+
 std::string UsageText() {
-  return "usage: sprung [--headless] [--levels N] [--seed S] [--prefs PATH] [--level-set PATH] [--help]\n"
-         "  --headless        play without a window (the only mode for now)\n"
-         "  --levels N        play N levels, then stop (default 7)\n"
+  return "usage: sprung [--headless] [--levels N] [--seed S] [--prefs PATH] [--level-set PATH]\n"
+         "              [--window WxH] [--screenshot FILE [--at SECONDS]] [--help]\n"
+         "  --headless        play without a window, even with a display; an autopilot plays\n"
+         "                    (also what happens when no display can be opened)\n"
+         "  --levels N        play N levels, then stop (default: 7 headless, no limit in a window)\n"
          "  --seed S          seed of the random source (default 0)\n"
          "  --prefs PATH      keep progress in PATH instead of the user's data directory\n"
          "  --level-set PATH  play the levels listed in PATH instead of the shipped ones\n"
+         "  --window WxH      size of the window in pixels (default 720x1280)\n"
+         "  --screenshot FILE render the game offscreen, write the frame at --at seconds of game\n"
+         "                    time (default 3) to the PNG FILE, and exit; needs no display\n"
+         "  --at SECONDS      when --screenshot takes its frame\n"
          "  --help            show this text\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
+  bool atGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& out) {
@@ -53,9 +85,20 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--level-set") {
       if (!value(v) || v.empty()) return {{}, "--level-set takes a file path"};
       cl.levelSetPath = v;
+    } else if (arg == "--window") {
+      if (!value(v) || !ParseSize(v, cl.windowWidth, cl.windowHeight))
+        return {{}, "--window takes a size WxH, each from 64 to 8192 pixels (720x1280, say)"};
+    } else if (arg == "--screenshot") {
+      if (!value(v) || v.empty()) return {{}, "--screenshot takes a file path"};
+      cl.screenshotPath = v;
+    } else if (arg == "--at") {
+      if (!value(v) || !ParseSeconds(v, cl.screenshotAt))
+        return {{}, "--at takes seconds of game time, from 0 to 3600"};
+      atGiven = true;
     } else {
       return {{}, "unknown option '" + arg + "'"};
     }
   }
+  if (atGiven && cl.screenshotPath.empty()) return {{}, "--at goes with --screenshot FILE"};
   return {cl, {}};
 }

@@ -6,8 +6,17 @@
 #include <vector>
 
 struct CommandLine {
-  bool headless = true;
-  int levels = 7;  // levels to play before the run ends
+  // Without a window even when a display is there; the autopilot plays.
+  bool headless = false;
+  // Levels to play before the run ends; 0 when not given: 7 headless, no
+  // limit in a window (the run ends when the window closes).
+  int levels = 0;
+  int windowWidth = 720;  // pixels; portrait by default
+  int windowHeight = 1280;
+  // Renders one frame offscreen at screenshotAt seconds of game time into this
+  // PNG and exits; the autopilot plays up to then. Needs no display.
+  std::string screenshotPath;
+  float screenshotAt = 3;
   uint64_t seed = 0;
   std::string prefsPath;     // empty: the user's data directory
   std::string levelSetPath;  // empty: the shipped level set
@@ -20,4 +29,6 @@ struct CommandLineResult {
 };
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+// The levels a headless run plays: the option, or 7.
+int HeadlessLevels(const CommandLine& options);
 std::string UsageText();

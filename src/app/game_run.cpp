@@ -1,37 +1,126 @@
 #include "app/game_run.h"
 
+#include <cmath>
 #include <iostream>
+#include <vector>
 
-#include "app/headless_game.h"
+#include "app/game_session.h"
 #include "platform/app/headless_host.h"
+#include "platform/app/sdl_host.h"
 #include "platform/core/log.h"
+#include "platform/render/gl/gl_render_backend.h"
+#include "platform/render/gl/offscreen_context.h"
+#include "platform/render/png_writer.h"
 
 namespace {
+
 // A level that has not ended after this long has stalled.
 constexpr int64_t kFramesPerLevel = 120 * 60;
-}  // namespace
 
-int RunGame(const CommandLine& options, std::ostream& out) {
+std::unique_ptr<GameSession> Session(const CommandLine& options, std::ostream& out,
+                                     GameSession::Player player) {
   std::string error;
-  std::unique_ptr<HeadlessGame> game = HeadlessGame::Create(options, out, error);
-  if (!game) {
-    std::cerr << "sprung: " << error << "\n";
-    return 2;
-  }
+  std::unique_ptr<GameSession> game = GameSession::Create(options, out, error, player);
+  if (!game) std::cerr << "sprung: " << error << "\n";
+  return game;
+}
+
+int PlayHeadless(const CommandLine& options, std::ostream& out) {
+  std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Autopilot);
+  if (!game) return 2;
   RaceReporter& report = game->report();
   engine::Engine& engine = game->engine();
+  const int levels = HeadlessLevels(options);
   // The run ends with the last level's race, every runner in, as the
   // autopilot would go on to the next level.
-  game->pilot().onRaceOver.Add([&] {
-    if (report.LevelsEnded() >= options.levels) engine.RequestQuit();
+  game->pilot()->onRaceOver.Add([&] {
+    if (report.LevelsEnded() >= levels) engine.RequestQuit();
   });
-  const engine::HeadlessRun run =
-      engine::RunHeadless(engine, kFramesPerLevel * options.levels, HeadlessGame::kFrameSeconds);
+  const engine::HeadlessRun run = engine::RunHeadless(engine, kFramesPerLevel * levels, GameSession::kFrameSeconds);
   report.PrintSummary();
   if (!run.quitRequested) {
     engine::Log::Error("the run stalled after " + std::to_string(report.LevelsEnded()) + " of " +
-                       std::to_string(options.levels) + " levels");
+                       std::to_string(levels) + " levels");
     return 1;
   }
   return 0;
+}
+
+// The GL backend, made once the window's context is current. Without one the
+// window stays blank rather than the run failing.
+std::unique_ptr<engine::RenderBackend> MakeWindowRenderer() {
+  std::string error;
+  std::unique_ptr<engine::RenderBackend> backend = engine::MakeGlRenderBackend(error);
+  if (!backend) engine::Log::Error("no renderer: " + error);
+  return backend;
+}
+
+// A person plays in a window until it closes (or, with --levels, until they
+// go on from the last level). Nothing is lost on closing: progress is
+// written through as it changes.
+int PlayInWindow(const CommandLine& options, std::ostream& out, bool& fellBack) {
+  std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Person);
+  if (!game) return 2;
+  RaceReporter& report = game->report();
+  engine::Engine& engine = game->engine();
+  if (options.levels > 0) {
+    game->assets().requestNextLevel.AddListener([&] {
+      if (report.LevelsEnded() >= options.levels) engine.RequestQuit();
+    });
+  }
+  engine::WindowOptions window;
+  window.width = options.windowWidth;
+  window.height = options.windowHeight;
+  const engine::WindowedRun run = engine::RunWindowed(engine, window, MakeWindowRenderer);
+  if (run.exit == engine::WindowedExit::Failed) {
+    engine::Log::Warning("no window (" + run.error + "): playing headless");
+    fellBack = true;
+    return 0;
+  }
+  report.PrintSummary();
+  return 0;
+}
+
+// The autopilot plays up to the moment asked for; that frame is drawn
+// offscreen and written out.
+int TakeScreenshot(const CommandLine& options, std::ostream& out) {
+  std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Autopilot);
+  if (!game) return 2;
+  std::string error;
+  const int width = options.windowWidth, height = options.windowHeight;
+  std::unique_ptr<engine::OffscreenContext> context = engine::OffscreenContext::Create(width, height, error);
+  std::unique_ptr<engine::RenderBackend> backend = context ? engine::MakeGlRenderBackend(error) : nullptr;
+  if (!backend) {
+    std::cerr << "sprung: cannot render offscreen: " << error << "\n";
+    return 1;
+  }
+  const auto frames = static_cast<int64_t>(std::ceil(options.screenshotAt / GameSession::kFrameSeconds - 1e-3));
+  for (int64_t i = 0; i < frames && !game->engine().QuitRequested(); ++i)
+    game->Step();
+  backend->Draw(game->engine(), width, height);
+  std::vector<uint8_t> rgba;
+  context->ReadPixels(rgba);
+  if (!engine::WritePng(options.screenshotPath, width, height, rgba, error)) {
+    std::cerr << "sprung: " << error << "\n";
+    return 1;
+  }
+  out << "screenshot: " << options.screenshotPath << " (" << width << "x" << height << ", at "
+      << game->engine().GetTime().time << " s)\n";
+  return 0;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& options, std::ostream& out) {
+  if (!options.screenshotPath.empty()) return TakeScreenshot(options, out);
+  if (!options.headless) {
+    if (!engine::DisplayAvailable()) {
+      engine::Log::Info("no display: playing headless");
+      return PlayHeadless(options, out);
+    }
+    bool fellBack = false;
+    const int status = PlayInWindow(options, out, fellBack);
+    if (!fellBack) return status;
+  }
+  return PlayHeadless(options, out);
 }

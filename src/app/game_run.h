@@ -1,11 +1,15 @@
 #pragma once
-// A whole headless run of the game: loads the level set, builds the scene,
-// plays the wanted number of levels with the autopilot and reports them.
+// A whole run of the game, as the options ask: a screenshot taken offscreen;
+// a person playing in a window when a display can be opened; otherwise the
+// autopilot playing the wanted number of levels headless. Each loads the level
+// set, builds the scene and reports the race lines to `out`.
 
 #include <ostream>
 
 #include "app/command_line.h"
 
-// Returns the process exit status: 0 when every level was played, 1 when the
-// run stalled, 2 when the level set was refused.
+// Returns the process exit status: 0 when the run did what was asked (every
+// level played, the window closed, the screenshot written), 1 when the run
+// stalled or the screenshot could not be rendered or written, 2 when the level
+// set was refused.
 int RunGame(const CommandLine& options, std::ostream& out);

@@ -1,10 +1,13 @@
-#include "app/headless_game.h"
+#include "app/game_session.h"
 
 #include <filesystem>
 
+#include "app/stick_overlay.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/input/game_controller.h"
+#include "platform/input/on_screen_stick.h"
+#include "platform/input/pointer.h"
 #include "platform/prefs/preference_store.h"
 #include "scene/level_template.h"
 
@@ -42,13 +45,8 @@ std::string LoadLevels(const std::filesystem::path& setPath, GameAssets& assets,
   return {};
 }
 
-// The app's own bindings: the autopilot plays, the reporter prints.
-void BindPlayers(GameAssets& a, Autopilot& pilot, RaceReporter& report) {
-  a.showTutorial.AddListener(&pilot, &Autopilot::OnPromptShown);
-  a.raceStart.AddListener(&pilot, &Autopilot::OnRaceStart);
-  a.raceEnd.AddListener(&pilot, &Autopilot::OnRaceEnd);
-  a.playerLockedOnSpring.AddListener(&pilot, &Autopilot::OnLockedOnSpring);
-
+// The reporter prints every moment of the road.
+void BindReporter(GameAssets& a, RaceReporter& report) {
   a.onLevelLoaded.AddListener(&report, &RaceReporter::OnLevelLoaded);
   a.raceSetup.AddListener(&report, &RaceReporter::OnRaceSetup);
   a.showTutorial.AddListener(&report, &RaceReporter::OnPromptShown);
@@ -62,14 +60,22 @@ void BindPlayers(GameAssets& a, Autopilot& pilot, RaceReporter& report) {
   a.requestNextLevel.AddListener(&report, &RaceReporter::OnNextLevel);
   a.playerReleasedSpring.AddListener(&report, &RaceReporter::OnPlayerReleasedSpring);
   a.playerLanded.AddListener(&report, &RaceReporter::OnPlayerLanded);
+}
+
+// The autopilot plays; its race-over moment is the reporter's.
+void BindAutopilot(GameAssets& a, Autopilot& pilot, RaceReporter& report) {
+  a.showTutorial.AddListener(&pilot, &Autopilot::OnPromptShown);
+  a.raceStart.AddListener(&pilot, &Autopilot::OnRaceStart);
+  a.raceEnd.AddListener(&pilot, &Autopilot::OnRaceEnd);
+  a.playerLockedOnSpring.AddListener(&pilot, &Autopilot::OnLockedOnSpring);
   pilot.onRaceOver.Add(&report, &RaceReporter::OnRaceOver);
 }
 
 }  // namespace
 
-std::unique_ptr<HeadlessGame> HeadlessGame::Create(const CommandLine& options, std::ostream& out,
-                                                   std::string& error) {
-  std::unique_ptr<HeadlessGame> game(new HeadlessGame());
+std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std::ostream& out,
+                                                 std::string& error, Player player) {
+  std::unique_ptr<GameSession> game(new GameSession());
   game->assets_ = std::make_unique<GameAssets>();
   game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
   error = LoadLevels(LevelSetPath(options), *game->assets_, *game->templates_);
@@ -78,22 +84,32 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Create(const CommandLine& options, s
   game->engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = options.seed});
   engine::Engine& engine = *game->engine_;
   engine.SetPrefs(OpenPrefs(options));
-  engine::VirtualStick& stick =
-      engine::GameController::Of(engine).AddDevice<engine::VirtualStick>("autopilot");
+  engine::Pointer::Of(engine).SetScreenSize(options.windowWidth, options.windowHeight);
+  GameAssets& a = *game->assets_;
 
   // The players bind before the scene, so each line is printed before the
   // scene's own listeners act on the moment it reports.
-  engine::GameObject& players = engine.GetScene().CreateObject("Headless Players");
-  game->pilot_ = &players.AddComponent<Autopilot>();
-  game->pilot_->stick = &stick;
-  game->pilot_->playerRunner = &game->assets_->playerRunner;
-  game->pilot_->allRunners = &game->assets_->allRunners;
-  game->pilot_->finishedRunners = &game->assets_->finishedRunners;
+  engine::GameObject& players = engine.GetScene().CreateObject("Players");
   game->report_ = &players.AddComponent<RaceReporter>();
-  game->report_->assets = game->assets_.get();
+  game->report_->assets = &a;
   game->report_->out = &out;
-  BindPlayers(*game->assets_, *game->pilot_, *game->report_);
-  game->scene_ = BuildMainScene(engine, *game->assets_);
-  game->pilot_->nextLevelButtons = {game->scene_.winNextButton, game->scene_.loseNextButton};
+  BindReporter(a, *game->report_);
+  if (player == Player::Autopilot) {
+    game->pilot_ = &players.AddComponent<Autopilot>();
+    game->pilot_->stick = &engine::GameController::Of(engine).AddDevice<engine::VirtualStick>("autopilot");
+    game->pilot_->playerRunner = &a.playerRunner;
+    game->pilot_->allRunners = &a.allRunners;
+    game->pilot_->finishedRunners = &a.finishedRunners;
+    BindAutopilot(a, *game->pilot_, *game->report_);
+  } else {
+    // A person says the race is over by going on to the next level.
+    a.requestNextLevel.AddListener(game->report_, &RaceReporter::OnRaceOver);
+  }
+  game->scene_ = BuildMainScene(engine, a);
+  if (game->pilot_) game->pilot_->nextLevelButtons = {game->scene_.winNextButton, game->scene_.loseNextButton};
+  if (player == Player::Person) {
+    auto& stick = engine::GameController::Of(engine).AddDevice<engine::OnScreenStick>(engine::Pointer::Of(engine));
+    AddStickOverlay(*game->scene_.canvas, stick);
+  }
   return game;
 }

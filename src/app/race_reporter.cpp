@@ -12,7 +12,8 @@
 void RaceReporter::Line(const std::string& text) {
   std::ostringstream at;
   at << std::fixed << std::setprecision(2) << time().time;
-  *out << "[" << at.str() << "s] level " << levelNumber_ << ": " << text << "\n";
+  // Flushed: a windowed run is watched as it goes, and may be cut off.
+  *out << "[" << at.str() << "s] level " << levelNumber_ << ": " << text << std::endl;
 }
 
 std::string RaceReporter::RunnerName(engine::Object* runner) const {

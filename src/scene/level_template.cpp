@@ -5,34 +5,52 @@
 #include "platform/core/game_object.h"
 #include "kit/shared_object_setter.h"
 #include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
 #include "race/finish_line.h"
 #include "race/level_behaviour.h"
 #include "scene/layers.h"
+#include "scene/runner_body.h"
 #include "scene/spring_pad.h"
 
 namespace {
 
-constexpr float kRunnerHalfHeight = 1.0f;
 const LevelRivals kDefaultRivals{{4.2f, 5.0f}, 3, 0.85f, 1.2f, 0.5f, 0.25f};
 constexpr float kFloorThickness = 1.0f;
 constexpr float kWallThickness = 0.5f;
 constexpr float kEndWallHeight = 0.5f;
 constexpr float kEndWallThickness = 0.2f;
 
-// A static box whose centre is at `centre`.
+// What the pieces look like: floors in two tones so the pieces read apart,
+// walls pale and see-through, so runners behind them stay in sight.
+constexpr engine::Color kFloorColour{0.42f, 0.47f, 0.58f, 1};
+constexpr engine::Color kEndsColour{0.36f, 0.6f, 0.42f, 1};
+constexpr engine::Color kWallColour{0.85f, 0.9f, 1.0f, 0.35f};
+
+// The unit box mesh scaled to `size` on a child, so the collider's object
+// keeps a unit scale.
+void Show(engine::GameObject& box, engine::Vector3 size, engine::Color colour) {
+  engine::GameObject& mesh = box.CreateChild("Mesh");
+  mesh.transform().SetLocalScale(size);
+  mesh.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, colour);
+}
+
+// A static box whose centre is at `centre`; shown in `colour` unless its
+// alpha is 0.
 engine::GameObject& Box(engine::GameObject& parent, const char* name, int layer, engine::Vector3 centre,
-                        engine::Vector3 size) {
+                        engine::Vector3 size, engine::Color colour = kWallColour) {
   engine::GameObject& box = parent.CreateChild(name);
   box.SetLayer(layer);
   box.transform().SetLocalPosition(centre);
   box.AddComponent<engine::BoxCollider>().size = size;
+  if (colour.a > 0) Show(box, size, colour);
   return box;
 }
 
 // A floor piece along z from `fromZ`, `length` long, with its top at y = 0.
-void Floor(engine::GameObject& parent, const char* name, float fromZ, float length, float width) {
+void Floor(engine::GameObject& parent, const char* name, float fromZ, float length, float width,
+           engine::Color colour) {
   Box(parent, name, layers::kGround, {0, -kFloorThickness / 2, fromZ + length / 2},
-      {width, kFloorThickness, length});
+      {width, kFloorThickness, length}, colour);
 }
 
 // Walls along both edges of a piece `width` wide, from `fromZ` to `toZ`.
@@ -57,13 +75,31 @@ void StepWalls(engine::GameObject& walls, const std::string& name, float z, floa
   Box(walls, (name + "Right").c_str(), layers::kWall, {(inner + outer) / 2, h / 2, centreZ}, size);
 }
 
+// Two rows of squares across the line, black and white in turn, just above
+// the ground.
+void ShowFinishBand(engine::GameObject& line, engine::Vector3 size) {
+  const int squares = std::max(2, static_cast<int>(size.x / 0.6f));
+  const float side = size.x / static_cast<float>(squares);
+  for (int row = 0; row < 2; ++row) {
+    for (int i = 0; i < squares; ++i) {
+      engine::GameObject& square = line.CreateChild("Square");
+      square.transform().SetLocalPosition(
+          {-size.x / 2 + side * (static_cast<float>(i) + 0.5f), -size.y / 2 + 0.01f, (row - 0.5f) * side});
+      square.transform().SetLocalScale({side, 0.02f, side});
+      const bool dark = (i + row) % 2 == 0;
+      square.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box,
+                                                dark ? engine::Color{0.1f, 0.1f, 0.1f, 1} : engine::Color{1, 1, 1, 1});
+    }
+  }
+}
+
 void BuildPlatforms(engine::GameObject& root, const LevelTrack& t) {
   engine::GameObject& platforms = root.CreateChild("Platforms");
   const float endingZ = t.FloorLength + t.EndingPlatformOffset;
   Floor(platforms, "StartingPlatform", -t.startingPlatformLength, t.startingPlatformLength,
-        t.startingPlatformWidth);
-  Floor(platforms, "CentralPlatform", 0, t.FloorLength, t.floorWidth);
-  Floor(platforms, "EndingPlatform", endingZ, t.endingPlatformLength, t.endingPlatformWidth);
+        t.startingPlatformWidth, kEndsColour);
+  Floor(platforms, "CentralPlatform", 0, t.FloorLength, t.floorWidth, kFloorColour);
+  Floor(platforms, "EndingPlatform", endingZ, t.endingPlatformLength, t.endingPlatformWidth, kEndsColour);
   if (t.sideWallHeight <= 0) return;
 
   // Each piece has its own side walls, flush with its edges: walls at the
@@ -128,9 +164,11 @@ std::unique_ptr<engine::Template> MakeLevelTemplate(const LevelDescription& leve
     BuildPlatforms(root, level.track);
     BuildSprings(root, level, a);
 
+    // The line's box is invisible; a chequered band on the ground shows it.
     engine::GameObject& finish =
         Box(root, "Finish Line", layers::kFinish, {0, level.finishLine.size.y / 2, level.finishLine.z},
-            level.finishLine.size);
+            level.finishLine.size, engine::Color{0, 0, 0, 0});
+    ShowFinishBand(finish, level.finishLine.size);
     finish.AddComponent<FinishLine>().finishedRunners = &a.finishedRunners;
     finish.AddComponent<SharedObjectSetter>(&a.finishLine);
 

@@ -77,19 +77,30 @@ void BuildRaceDirector(engine::GameObject& root, GameAssets& a, MainScene& s) {
 // units ahead of it, until it reaches the finish line.
 void BuildCameraRig(engine::GameObject& root, GameAssets& a, MainScene& s) {
   engine::GameObject& rig = root.CreateChild("Camera Rig");
-  rig.transform().SetPosition({0, 1, 1});
-  rig.transform().SetEulerAngles({45, 0, 0});
+  rig.transform().SetPosition({0, 0, 1});
+  rig.transform().SetEulerAngles({35, 0, 0});
   engine::GameObject& camera = rig.CreateChild("Main Camera");
   camera.SetTag(engine::Camera::kMainCameraTag);
-  camera.transform().SetLocalPosition({0, 0, -7});
+  camera.transform().SetLocalPosition({0, 0, -12});
   camera.AddComponent<engine::Camera>();
   camera.AddComponent<CameraAutoFOV>();
 
+  // A portrait screen shows the track far ahead: the camera sits well behind
+  // and above the runner, looking down the track; the launch framing backs
+  // off to show the arc, the finish looks down on the row of slots.
   CameraManager& modes = rig.AddComponent<CameraManager>();
   modes._mode = CameraMode::Run;
+  modes.StartAngle = 30;
+  modes.StartZoom = -10;
+  modes.RunAngle = 35;
   modes.RunFov = 60;
-  modes.SpringFov = 55;
+  modes.RunZoom = -12;
+  modes.SpringAngle = 40;
+  modes.SpringFov = 60;
+  modes.SpringZoom = -14;
+  modes.EndingAngle = 60;
   modes.EndingFov = 60;
+  modes.EndingZoom = -16;
   s.cameraManager = &modes;
 
   CameraFollow& follow = rig.AddComponent<CameraFollow>();
@@ -98,30 +109,52 @@ void BuildCameraRig(engine::GameObject& root, GameAssets& a, MainScene& s) {
   s.cameraFollow = &follow;
 }
 
-engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size) {
+// Interface colours: white type on a dimmed screen, a bright button.
+constexpr engine::Color kTextColour{1, 1, 1, 1};
+constexpr engine::Color kDimColour{0.05f, 0.07f, 0.12f, 0.55f};
+constexpr engine::Color kButtonColour{1.0f, 0.72f, 0.15f, 1};
+constexpr engine::Color kButtonTextColour{0.15f, 0.1f, 0.05f, 1};
+
+// A label centred in its own rectangle, which fills its parent's unless sized.
+engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size,
+                      engine::Color colour = kTextColour) {
   auto& label = rect.gameObject().AddComponent<engine::Text>();
   label.text = text;
   label.fontSize = size;
+  label.color = colour;
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  label.raycastTarget = false;
   return label;
 }
 
-// A full-screen panel with a message and a next-level button near the bottom.
+engine::RectTransform& Stretched(engine::GameObject& parent, std::string_view name) {
+  engine::RectTransform& rect = engine::CreateUiObject(parent, name);
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetSizeDelta({0, 0});
+  return rect;
+}
+
+// A full-screen panel that dims the race, with a message and a next-level
+// button near the bottom.
 engine::Button& BuildEndPanel(engine::GameObject& canvas, const std::string& name, const std::string& message,
                               engine::Handle<engine::GameObject>& panelOut) {
-  engine::RectTransform& panel = engine::CreateUiObject(canvas, name);
-  panel.SetAnchors({0, 0}, {1, 1});
-  panel.SetSizeDelta({0, 0});
+  engine::RectTransform& panel = Stretched(canvas, name);
   panelOut = &panel.gameObject();
-  AddText(engine::CreateUiObject(panel.gameObject(), "Message"), message, 120);
+  panel.gameObject().AddComponent<engine::Image>().color = kDimColour;
+  engine::RectTransform& text = engine::CreateUiObject(panel.gameObject(), "Message");
+  text.SetAnchors({0, 0.55f}, {1, 0.75f});
+  text.SetSizeDelta({0, 0});
+  AddText(text, message, 150);
 
   engine::RectTransform& button = engine::CreateUiObject(panel.gameObject(), "Next Level");
   button.SetAnchors({0.5f, 0.2f}, {0.5f, 0.2f});
   button.SetSizeDelta({600, 200});
   auto& image = button.gameObject().AddComponent<engine::Image>();
   image.sprite = "button";
+  image.color = kButtonColour;
   auto& next = button.gameObject().AddComponent<engine::Button>();
   next.targetGraphic = &image;
-  AddText(engine::CreateUiObject(button.gameObject(), "Label"), "Next", 80);
+  AddText(Stretched(button.gameObject(), "Label"), "Next", 90, kButtonTextColour);
   panel.gameObject().SetActive(false);
   return next;
 }
@@ -129,18 +162,27 @@ engine::Button& BuildEndPanel(engine::GameObject& canvas, const std::string& nam
 void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   engine::GameObject& canvas = root.CreateChild("Canvas");
   canvas.AddComponent<engine::Canvas>();
+  s.canvas = &canvas;
 
   engine::RectTransform& labels = engine::CreateUiObject(canvas, "Placement Labels");
   labels.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   labels.gameObject().AddComponent<SharedObjectSetter>(&a.placementCanvas);
+
+  // The start prompt: shown until the first touch of the level.
+  engine::RectTransform& prompt = engine::CreateUiObject(canvas, "Start Prompt");
+  prompt.SetAnchors({0, 0.6f}, {1, 0.72f});
+  prompt.SetSizeDelta({0, 0});
+  AddText(prompt, "Tap to start", 110);
+  prompt.gameObject().SetActive(false);
+  s.startPrompt = &prompt.gameObject();
 
   engine::GameObject& countdown = root.CreateChild("Countdown");
   s.countdown = &countdown.AddComponent<UICountdownManager>();
   s.countdown->onCountownFinish = &a.countdownFinished;
   for (const char* number : {"3", "2", "1"}) {
     engine::RectTransform& rect = engine::CreateUiObject(canvas, std::string("Number ") + number);
-    rect.SetSizeDelta({300, 300});
-    AddText(rect, number, 240);
+    rect.SetSizeDelta({400, 400});
+    AddText(rect, number, 320, engine::Color{1, 0.85f, 0.2f, 1});
     rect.transform().SetLocalScale({0, 0, 0});
     rect.gameObject().SetActive(false);
     s.countdown->numberObjects.emplace_back(&rect.gameObject());
@@ -153,10 +195,8 @@ void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   s.loseNextButton = &BuildEndPanel(canvas, "Lose Panel", "You lose", s.endPanel->losePanel);
 }
 
-// The panels hide again as the next level is asked for.
-void HidePanels(engine::Handle<engine::GameObject> win, engine::Handle<engine::GameObject> lose) {
-  if (win) win->SetActive(false);
-  if (lose) lose->SetActive(false);
+void SetShown(engine::Handle<engine::GameObject> object, bool shown) {
+  if (object) object->SetActive(shown);
 }
 
 // A landing brings the run framing back, except the one after the ending
@@ -175,7 +215,10 @@ void BindRoad(GameAssets& a, MainScene& s) {
   a.onLevelLoaded.AddListener(s.gameManager, &GameManager::OnLevelLoaded);
   // 4. Set-up clears the standings (each level template binds its own RoundSetup).
   a.raceSetup.AddListener(s.raceManager, &RaceManager::Reset);
-  // 5. The start prompt's first touch asks for the countdown, which starts the race.
+  // 5. The start prompt shows until its first touch, which asks for the
+  // countdown, which starts the race.
+  a.showTutorial.AddListener([p = s.startPrompt] { SetShown(p, true); });
+  a.hideTutorial.AddListener([p = s.startPrompt] { SetShown(p, false); });
   a.hideTutorial.AddListener(s.gameManager, &GameManager::ShowCountdown);
   a.showCountdown.AddListener(s.countdown, &UICountdownManager::TriggerCountdown);
   a.countdownFinished.AddListener(s.gameManager, &GameManager::StartRace);
@@ -187,7 +230,8 @@ void BindRoad(GameAssets& a, MainScene& s) {
   // 8. The end panel's button asks for the next level; the level manager advances.
   s.winNextButton->onClick.Add(s.gameManager, &GameManager::LoadNextLevel);
   s.loseNextButton->onClick.Add(s.gameManager, &GameManager::LoadNextLevel);
-  a.requestNextLevel.AddListener([w = s.endPanel->winPanel, l = s.endPanel->losePanel] { HidePanels(w, l); });
+  a.requestNextLevel.AddListener([w = s.endPanel->winPanel] { SetShown(w, false); });
+  a.requestNextLevel.AddListener([l = s.endPanel->losePanel] { SetShown(l, false); });
   a.requestNextLevel.AddListener(s.levelManager, &LevelManagerDebugger::NextLevelRaise);
   // The camera frames each phase: the start row, the run, the player's
   // launches, the finish.

@@ -7,6 +7,7 @@
 #include "levels/level_manager_debugger.h"
 #include "levels/level_save_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/handle.h"
 #include "platform/ui/button.h"
 #include "race/end_panel_behaviour.h"
 #include "race/game_manager.h"
@@ -33,6 +34,8 @@ struct MainScene {
   Velmora::Managers::EndPanelBehaviour* endPanel = nullptr;
   engine::Button* winNextButton = nullptr;
   engine::Button* loseNextButton = nullptr;
+  engine::GameObject* canvas = nullptr;  // the interface's root canvas
+  engine::Handle<engine::GameObject> startPrompt;
   CameraManager* cameraManager = nullptr;
   CameraFollow* cameraFollow = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "scene/race_templates.h"
 
+#include <array>
+
 #include "camera/ui_screen_from_world_target.h"
 #include "kit/lifecycle_callbacks.h"
 #include "kit/object_list_adapter.h"
@@ -40,9 +42,21 @@ void JoinWhileAlive(engine::GameObject& root, engine::ObjectList& list) {
   lifecycle.DestroyedCallback.Add([&adapter, &root] { adapter.Remove(&root); });
 }
 
+// The player's runner stands out in orange; rivals wear the palette in turn.
+constexpr engine::Color kPlayerColour{1.0f, 0.55f, 0.1f, 1};
+engine::Color RivalColour(int index) {
+  static constexpr std::array<engine::Color, 6> kPalette{{{0.2f, 0.45f, 0.95f, 1},
+                                                          {0.3f, 0.8f, 0.35f, 1},
+                                                          {0.85f, 0.25f, 0.6f, 1},
+                                                          {0.6f, 0.35f, 0.9f, 1},
+                                                          {0.15f, 0.75f, 0.8f, 1},
+                                                          {0.9f, 0.85f, 0.25f, 1}}};
+  return kPalette[static_cast<size_t>(index) % kPalette.size()];
+}
+
 template <class Behaviour>
 Behaviour& BuildRunner(engine::GameObject& root, GameAssets& a, Velmora::CharacterSettings& settings,
-                       const engine::Template& label) {
+                       const engine::Template& label, engine::Color colour) {
   root.SetLayer(layers::kRunner);
   auto& body = root.AddComponent<engine::Rigidbody>();
   body.mass = 1;
@@ -57,7 +71,7 @@ Behaviour& BuildRunner(engine::GameObject& root, GameAssets& a, Velmora::Charact
   auto& runner = root.AddComponent<Behaviour>();
   runner.baseCharacterController = &controller;
 
-  BuildRunnerBody(root);
+  BuildRunnerBody(root, colour);
 
   auto& ending = root.AddComponent<RunnerEndingBehaviour>();
   ending.finishLineSlotsList = &a.finishSlots;
@@ -68,6 +82,8 @@ Behaviour& BuildRunner(engine::GameObject& root, GameAssets& a, Velmora::Charact
 
   engine::GameObject& crown = root.CreateChild("Crown");
   crown.transform().SetLocalPosition({0, 1.3f, 0});
+  crown.transform().SetLocalScale({0.45f, 0.2f, 0.45f});
+  crown.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder, engine::Color{1, 0.82f, 0.1f, 1});
   crown.SetActive(false);
   auto& crownBehaviour = root.AddComponent<RunnerCrownBehaviour>();
   crownBehaviour.crown = &crown;
@@ -102,11 +118,13 @@ class RivalSettings : public engine::Component {
 }  // namespace
 
 std::shared_ptr<engine::Template> RaceTemplates::MakeRival(const LevelRivals& r) const {
-  return std::make_shared<engine::Template>("Rival", [this, r](engine::GameObject& root) {
+  // Rivals take the palette's colours in turn, whichever level makes them.
+  return std::make_shared<engine::Template>("Rival", [this, r, rivalsMade = rivalsMade_](engine::GameObject& root) {
     GameAssets& a = assets;
     auto& own = root.AddComponent<RivalSettings>();
     own.settings = a.playerSettings;
-    EnemyRunnerBehaviour& runner = BuildRunner<EnemyRunnerBehaviour>(root, a, own.settings, *placementLabel);
+    EnemyRunnerBehaviour& runner = BuildRunner<EnemyRunnerBehaviour>(root, a, own.settings, *placementLabel,
+                                                                  RivalColour((*rivalsMade)++));
 
     // A rival waiting at a held spring stops short of the pad's centre, where
     // the runner the pad holds sits kinematic: parked on that point, the two
@@ -155,7 +173,10 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
     auto& rect = root.AddComponent<engine::RectTransform>();
     rect.SetSizeDelta({160, 80});
     auto& text = root.AddComponent<engine::Text>();
-    text.fontSize = 48;
+    text.fontSize = 56;
+    text.color = {1, 1, 1, 1};
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.raycastTarget = false;
     auto& labels = root.AddComponent<UIWorldRunnerPlacement>();
     labels.placementText = &text;
     labels.placementLabels = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
@@ -167,7 +188,7 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
   });
 
   playerRunner = std::make_unique<engine::Template>("Player", [this, &a](engine::GameObject& root) {
-    RunnerBehaviour& runner = BuildRunner<RunnerBehaviour>(root, a, a.playerSettings, *placementLabel);
+    RunnerBehaviour& runner = BuildRunner<RunnerBehaviour>(root, a, a.playerSettings, *placementLabel, kPlayerColour);
     auto& player = root.AddComponent<PlayerController>();
     player.runner = &runner;
     auto& animation = root.AddComponent<RunnerAnimationController>();
@@ -189,6 +210,11 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
 
   finishSlot = std::make_unique<engine::Template>("Finish Slot", [&a](engine::GameObject& root) {
     root.AddComponent<FinishLineSlot>();
+    // A disc on the ground under where the runner will stand.
+    engine::GameObject& disc = root.CreateChild("Disc");
+    disc.transform().SetLocalPosition({0, -kRunnerHalfHeight + 0.02f, 0});
+    disc.transform().SetLocalScale({1.2f, 0.04f, 1.2f});
+    disc.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder, engine::Color{1, 1, 1, 0.8f});
     JoinWhileAlive(root, a.finishSlots);
   });
 }

@@ -22,4 +22,7 @@ struct RaceTemplates {
   std::unique_ptr<engine::Template> trajectoryDot;
   std::unique_ptr<engine::Template> playerRunner;
   std::unique_ptr<engine::Template> finishSlot;
+
+ private:
+  std::shared_ptr<int> rivalsMade_ = std::make_shared<int>(0);  // colours handed out so far
 };

@@ -10,6 +10,8 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/motion.h"
 #include "platform/anim/state_machine_behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/render/mesh_renderer.h"
 #include "runners/state_machine_randomize_state_bhv.h"
 
 namespace {
@@ -312,7 +314,7 @@ const engine::AnimatorController& RunnerAnimatorController() {
   return *controller;
 }
 
-void BuildRunnerBody(engine::GameObject& root) {
+void BuildRunnerBody(engine::GameObject& root, engine::Color colour) {
   std::array<engine::GameObject*, kPartCount> parts{};
   for (size_t i = 0; i < kLayout.size(); ++i) {
     const PartLayout& layout = kLayout[i];
@@ -323,5 +325,18 @@ void BuildRunnerBody(engine::GameObject& root) {
     part.transform().SetLocalScale(layout.scale);
     parts[i] = &part;
   }
+  // Limbs hang from their joint; the torso and the head sit on theirs.
+  const auto mesh = [](engine::GameObject& part, engine::PrimitiveMesh shape, engine::Vector3 offset,
+                       engine::Vector3 scale, engine::Color c) -> engine::MeshRenderer& {
+    engine::GameObject& m = part.CreateChild("Mesh");
+    m.transform().SetLocalPosition(offset);
+    m.transform().SetLocalScale(scale);
+    return m.AddComponent<engine::MeshRenderer>(shape, c);
+  };
+  const engine::Color skin{0.98f, 0.8f, 0.65f, 1};
+  mesh(*parts[kBody], engine::PrimitiveMesh::Box, {0, 0, 0}, kRunnerTorsoSize, colour).castShadows = true;
+  mesh(*parts[kHead], engine::PrimitiveMesh::Sphere, {0, 0, 0}, {1, 1, 1}, skin);
+  for (Part limb : {kArmL, kArmR, kLegL, kLegR})
+    mesh(*parts[limb], engine::PrimitiveMesh::Box, {0, -0.5f, 0}, {1, 1, 1}, colour);
   root.AddComponent<engine::Animator>(&RunnerAnimatorController());
 }

@@ -38,6 +38,8 @@
 
 // Size of the torso's primitive (x wide, y tall, z deep), world units; see above.
 inline constexpr engine::Vector3 kRunnerTorsoSize{0.7f, 0.8f, 0.4f};
+// Half the runner's height: its origin above its feet.
+inline constexpr float kRunnerHalfHeight = 1.0f;
 
 // A new copy of the runner's controller asset (for tests and tools); null only if the asset
 // were malformed, which logs the builder's errors. Game code uses RunnerAnimatorController().
@@ -50,5 +52,7 @@ const engine::AnimatorController& RunnerAnimatorController();
 // Builds the body parts above as children of `root` and adds an Animator running
 // RunnerAnimatorController() to `root` (the motions name the parts by path from it). Call it once
 // per runner, on a root without such children yet. The motions never write `root` itself, so
-// physics and the runner's facing keep it.
-void BuildRunnerBody(engine::GameObject& root);
+// physics and the runner's facing keep it. Each part shows as a primitive mesh on a "Mesh" child
+// (so the motions' scales stay the parts' own): a box torso and limbs in `colour`, a skin-tone
+// sphere head; the torso casts the runner's blob shadow.
+void BuildRunnerBody(engine::GameObject& root, engine::Color colour = {0.9f, 0.9f, 0.9f, 1});

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/headless_game.h"
+#include "app/game_session.h"
 #include "camera/camera_follow.h"
 #include "camera/camera_manager.h"
 #include "platform/core/game_object.h"
@@ -24,7 +24,7 @@ TEST(CameraRig, FramesEachPhaseOfTheRaceAndFollowsThePlayerToTheFinish) {
   std::filesystem::remove(options.prefsPath);
   std::ostringstream out;
   std::string error;
-  auto game = HeadlessGame::Create(options, out, error);
+  auto game = GameSession::Create(options, out, error);
   ASSERT_TRUE(game) << error;
   GameAssets& a = game->assets();
   CameraManager& modes = *game->scene().cameraManager;

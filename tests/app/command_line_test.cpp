@@ -7,7 +7,11 @@ namespace {
 TEST(CommandLine, Defaults) {
   const CommandLineResult r = ParseCommandLine({});
   ASSERT_TRUE(r.options);
-  EXPECT_EQ(r.options->levels, 7);
+  EXPECT_EQ(HeadlessLevels(*r.options), 7);
+  EXPECT_FALSE(r.options->headless);
+  EXPECT_EQ(r.options->windowWidth, 720);
+  EXPECT_EQ(r.options->windowHeight, 1280);
+  EXPECT_TRUE(r.options->screenshotPath.empty());
   EXPECT_EQ(r.options->seed, 0u);
   EXPECT_TRUE(r.options->prefsPath.empty());
   EXPECT_FALSE(r.options->help);
@@ -15,9 +19,16 @@ TEST(CommandLine, Defaults) {
 
 TEST(CommandLine, AcceptsEveryOption) {
   const CommandLineResult r = ParseCommandLine({"--headless", "--levels", "12", "--seed", "99", "--prefs",
-                                                "/tmp/p.json", "--level-set", "my/set.json", "--help"});
+                                                "/tmp/p.json", "--level-set", "my/set.json", "--window",
+                                                "1080x1920", "--screenshot", "shot.png", "--at", "4.5", "--help"});
   ASSERT_TRUE(r.options) << r.error;
+  EXPECT_TRUE(r.options->headless);
   EXPECT_EQ(r.options->levels, 12);
+  EXPECT_EQ(HeadlessLevels(*r.options), 12);
+  EXPECT_EQ(r.options->windowWidth, 1080);
+  EXPECT_EQ(r.options->windowHeight, 1920);
+  EXPECT_EQ(r.options->screenshotPath, "shot.png");
+  EXPECT_FLOAT_EQ(r.options->screenshotAt, 4.5f);
   EXPECT_EQ(r.options->seed, 99u);
   EXPECT_EQ(r.options->prefsPath, "/tmp/p.json");
   EXPECT_EQ(r.options->levelSetPath, "my/set.json");
@@ -34,6 +45,14 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
       {{"--seed", "-1"}, "--seed"},
       {{"--prefs"}, "--prefs"},
       {{"--prefs", ""}, "--prefs"},
+      {{"--window", "720"}, "--window"},
+      {{"--window", "720x"}, "--window"},
+      {{"--window", "10x1280"}, "--window"},
+      {{"--window", "720x99999"}, "--window"},
+      {{"--screenshot"}, "--screenshot"},
+      {{"--screenshot", "a.png", "--at", "-1"}, "--at"},
+      {{"--screenshot", "a.png", "--at", "soon"}, "--at"},
+      {{"--at", "2"}, "--at goes with --screenshot"},
       {{"--fast"}, "unknown option '--fast'"},
   };
   for (const auto& [args, reason] : cases) {

@@ -145,6 +145,9 @@ TEST_F(GameRun, EveryShippedLevelLaunchesThePlayerAndStillFinishes) {
 struct RaceBatch {
   uint64_t seed;
   int firstLevelIndex;
+  friend void PrintTo(const RaceBatch& b, std::ostream* os) {
+    *os << "seed " << b.seed << " from level " << b.firstLevelIndex;
+  }
 };
 
 class EveryRunnerFinishes : public GameRun, public ::testing::WithParamInterface<RaceBatch> {};

@@ -1,0 +1,150 @@
+// The game drawn offscreen at three moments of a race, probed where the
+// camera puts what should be seen.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "app/game_session.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_render_backend.h"
+#include "platform/render/gl/offscreen_context.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+
+class Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    context_ = engine::OffscreenContext::Create(kWidth, kHeight, error);
+    if (!context_) GTEST_SKIP() << "no offscreen GL here: " << error;
+    backend_ = engine::MakeGlRenderBackend(error);
+    ASSERT_TRUE(backend_) << error;
+
+    options_.seed = 2;
+    options_.windowWidth = kWidth;
+    options_.windowHeight = kHeight;
+    options_.prefsPath =
+        (std::filesystem::temp_directory_path() / ("sprung-screenshot-" + std::to_string(::getpid()) + ".json"))
+            .string();
+    std::filesystem::remove(options_.prefsPath);
+    game_ = GameSession::Create(options_, out_, error);
+    ASSERT_TRUE(game_) << error;
+  }
+  void TearDown() override {
+    game_.reset();
+    std::filesystem::remove(options_.prefsPath);
+  }
+
+  void StepUntil(const std::function<bool()>& done, int limit = 60 * 60) {
+    for (int i = 0; i < limit && !done(); ++i)
+      game_->Step();
+    ASSERT_TRUE(done()) << out_.str();
+  }
+
+  void Draw() {
+    backend_->Draw(game_->engine(), kWidth, kHeight);
+    context_->ReadPixels(rgba_);
+  }
+
+  // The pixel at a screen point (y up), as 0..1 colour.
+  engine::Vector3 Pixel(engine::Vector2 screen) const {
+    const int x = std::clamp(static_cast<int>(screen.x), 0, kWidth - 1);
+    const int row = std::clamp(kHeight - 1 - static_cast<int>(screen.y), 0, kHeight - 1);
+    const size_t i = (static_cast<size_t>(row) * kWidth + static_cast<size_t>(x)) * 4;
+    return engine::Vector3(rgba_[i], rgba_[i + 1], rgba_[i + 2]) / 255.0f;
+  }
+
+  // Lighting scales a colour; it keeps its direction in colour space.
+  static bool SameHue(engine::Vector3 pixel, engine::Color colour) {
+    const engine::Vector3 c(colour.r, colour.g, colour.b);
+    const float lengths = glm::length(pixel) * glm::length(c);
+    return lengths > 0 && glm::dot(pixel, c) / lengths > 0.97f;
+  }
+
+  int DistinctColours() const {
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < rgba_.size(); i += 4 * 97)
+      colours.insert(static_cast<uint32_t>(rgba_[i]) << 16 | static_cast<uint32_t>(rgba_[i + 1]) << 8 | rgba_[i + 2]);
+    return static_cast<int>(colours.size());
+  }
+
+  // Of the runners, those whose torso shows in its own colour where the
+  // camera projects it (another runner may stand in front of one).
+  int RunnersSeen(bool& playerSeen) {
+    const engine::Camera* camera = engine::Camera::Main(game_->engine());
+    EXPECT_NE(camera, nullptr);
+    int seen = 0;
+    playerSeen = false;
+    GameAssets& a = game_->assets();
+    for (int i = 0; i < a.allRunners.Count(); ++i) {
+      auto* runner = a.allRunners.GetAs<engine::GameObject>(i);
+      if (!runner) continue;
+      engine::Transform* body = runner->transform().Find("Body");
+      engine::Transform* torso = body ? body->Find("Mesh") : nullptr;
+      if (!torso) continue;
+      const engine::Vector3 s = camera->WorldToScreenPoint(torso->Position());
+      if (s.z <= 0) continue;
+      const bool match = SameHue(Pixel({s.x, s.y}), torso->gameObject().GetComponent<engine::MeshRenderer>()->material.color);
+      seen += match;
+      if (runner == a.playerRunner.Value()) playerSeen = match;
+    }
+    return seen;
+  }
+
+  CommandLine options_;
+  std::ostringstream out_;
+  std::unique_ptr<engine::OffscreenContext> context_;
+  std::unique_ptr<engine::RenderBackend> backend_;
+  std::unique_ptr<GameSession> game_;
+  std::vector<uint8_t> rgba_;
+};
+
+TEST_F(Screenshot, StartMidRaceAndEndPanelShowWhatTheCameraProjects) {
+  GameAssets& a = game_->assets();
+  bool prompt = false, racing = false;
+  a.showTutorial.AddListener([&] { prompt = true; });
+  a.raceStart.AddListener([&] { racing = true; });
+
+  // At the start prompt: every runner in a row in front of the camera.
+  StepUntil([&] { return prompt; });
+  game_->Step();
+  Draw();
+  EXPECT_GT(DistinctColours(), 20) << "a blank frame";
+  bool playerSeen = false;
+  EXPECT_EQ(RunnersSeen(playerSeen), a.allRunners.Count());
+  EXPECT_TRUE(playerSeen);
+
+  // Mid-race, three seconds after the start.
+  StepUntil([&] { return racing; });
+  for (int i = 0; i < 180; ++i)
+    game_->Step();
+  Draw();
+  EXPECT_GE(RunnersSeen(playerSeen), 1);
+  EXPECT_TRUE(playerSeen);
+
+  // The end panel: its next-level button where its rectangle lies.
+  engine::Button* next = game_->scene().winNextButton;
+  StepUntil([&] { return next->gameObject().ActiveInHierarchy() || game_->scene().loseNextButton->gameObject().ActiveInHierarchy(); });
+  if (!next->gameObject().ActiveInHierarchy()) next = game_->scene().loseNextButton;
+  Draw();
+  const engine::UiRect rect = next->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+  const engine::Color button = next->targetGraphic.Get()->color;
+  // The button's face away from its label, and outside it the dimmed race.
+  EXPECT_TRUE(SameHue(Pixel({rect.XMin() + 6, rect.YMin() + 6}), button));
+  EXPECT_FALSE(SameHue(Pixel({rect.XMin() - 10, rect.YMin() - 10}), button));
+}
+
+}  // namespace

@@ -156,6 +156,10 @@ void OffscreenContext::MakeCurrent() {
   glViewport(0, 0, width_, height_);
 }
 
+void OffscreenContext::Finish() {
+  glFinish();
+}
+
 void OffscreenContext::ReadPixels(std::vector<uint8_t>& rgba) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   ReadFramebuffer(width_, height_, rgba);

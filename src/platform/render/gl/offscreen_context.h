@@ -38,6 +38,10 @@ class OffscreenContext {
   // top-down rows. `rgba` is resized, so a kept vector reads without allocating again.
   void ReadPixels(std::vector<uint8_t>& rgba);
 
+  // Waits until everything drawn so far is in the framebuffer (glFinish): a frame's end for
+  // whoever times frames without reading them back.
+  void Finish();
+
   // The renderer's own description of the context ("4.5 (Core Profile) Mesa ... llvmpipe").
   const std::string& Description() const { return description_; }
 

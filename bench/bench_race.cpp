@@ -36,7 +36,8 @@ CommandLine BenchRaceOptions() {
 
 namespace bench {
 
-std::unique_ptr<GameSession> StartBenchRace(const CommandLine& options, std::ostream& out, std::string& error) {
+std::unique_ptr<GameSession> StartBenchRace(const CommandLine& options, std::ostream& out,
+                                            std::string& error) {
   std::filesystem::remove(options.prefsPath);
   auto game = GameSession::Create(options, out, error);
   if (!game) return nullptr;

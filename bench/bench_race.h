@@ -14,5 +14,6 @@ CommandLine BenchRaceOptions();
 namespace bench {
 // The game stepped into its race, two seconds after the start; null with
 // `error` when it cannot be made.
-std::unique_ptr<GameSession> StartBenchRace(const CommandLine& options, std::ostream& out, std::string& error);
+std::unique_ptr<GameSession> StartBenchRace(const CommandLine& options, std::ostream& out,
+                                            std::string& error);
 }  // namespace bench

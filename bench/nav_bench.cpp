@@ -18,7 +18,8 @@
 namespace {
 
 void BM_NavmeshScan(benchmark::State& state) {
-  const std::filesystem::path set = std::filesystem::path(SPRUNG_BENCH_ASSETS_DIR) / "levels" / "level_set.json";
+  const std::filesystem::path set =
+      std::filesystem::path(SPRUNG_BENCH_ASSETS_DIR) / "levels" / "level_set.json";
   const Result<LevelSet> levels = LoadLevelSet(set);
   const auto index = static_cast<size_t>(state.range(0));
   if (!levels.ok() || index >= levels.value->levels.size()) {
@@ -37,7 +38,8 @@ void BM_NavmeshScan(benchmark::State& state) {
   auto source = MakeLevelTemplate(*level.value, assets, templates);
   engine.GetScene().Instantiate(*source);
   engine::NavigationSystem& nav = engine::NavigationSystem::Active(engine);
-  for (auto _ : state) nav.Scan();
+  for (auto _ : state)
+    nav.Scan();
   state.SetLabel(level.value->name);
   state.counters["polygons"] = static_cast<double>(nav.PolygonCount());
 }

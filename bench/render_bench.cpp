@@ -70,6 +70,11 @@ void BM_RenderedRace10Runners(benchmark::State& state) {
   state.SetLabel(context->Description());
 }
 // Real time: the frame rate is what a player sees, GPU (llvmpipe threads) included.
-BENCHMARK(BM_RenderedRace10Runners)->Args({1080, 1920})->Args({720, 1280})->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderedRace10Runners)
+    ->Args({1080, 1920})
+    ->Args({720, 1280})
+    ->Iterations(300)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

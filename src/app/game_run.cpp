@@ -36,7 +36,8 @@ int PlayHeadless(const CommandLine& options, std::ostream& out) {
   game->pilot()->onRaceOver.Add([&] {
     if (report.LevelsEnded() >= levels) engine.RequestQuit();
   });
-  const engine::HeadlessRun run = engine::RunHeadless(engine, kFramesPerLevel * levels, GameSession::kFrameSeconds);
+  const engine::HeadlessRun run =
+      engine::RunHeadless(engine, kFramesPerLevel * levels, GameSession::kFrameSeconds);
   report.PrintSummary();
   if (!run.quitRequested) {
     engine::Log::Error("the run stalled after " + std::to_string(report.LevelsEnded()) + " of " +
@@ -94,7 +95,8 @@ int TakeScreenshot(const CommandLine& options, std::ostream& out) {
     std::cerr << "sprung: cannot render offscreen: " << error << "\n";
     return 1;
   }
-  const auto frames = static_cast<int64_t>(std::ceil(options.screenshotAt / GameSession::kFrameSeconds - 1e-3));
+  const auto frames =
+      static_cast<int64_t>(std::ceil(options.screenshotAt / GameSession::kFrameSeconds - 1e-3));
   for (int64_t i = 0; i < frames && !game->engine().QuitRequested(); ++i)
     game->Step();
   backend->Draw(game->engine(), width, height);

@@ -106,9 +106,11 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
     a.requestNextLevel.AddListener(game->report_, &RaceReporter::OnRaceOver);
   }
   game->scene_ = BuildMainScene(engine, a);
-  if (game->pilot_) game->pilot_->nextLevelButtons = {game->scene_.winNextButton, game->scene_.loseNextButton};
+  if (game->pilot_)
+    game->pilot_->nextLevelButtons = {game->scene_.winNextButton, game->scene_.loseNextButton};
   if (player == Player::Person) {
-    auto& stick = engine::GameController::Of(engine).AddDevice<engine::OnScreenStick>(engine::Pointer::Of(engine));
+    auto& stick =
+        engine::GameController::Of(engine).AddDevice<engine::OnScreenStick>(engine::Pointer::Of(engine));
     AddStickOverlay(*game->scene_.canvas, stick);
   }
   return game;

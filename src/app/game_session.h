@@ -26,8 +26,8 @@ class GameSession {
   // Null, with the one-line reason in `error`, when the level set is refused.
   // The screen is the options' window size from the start, so the scene's
   // camera is built for its shape.
-  static std::unique_ptr<GameSession> Create(const CommandLine& options, std::ostream& out, std::string& error,
-                                             Player player = Player::Autopilot);
+  static std::unique_ptr<GameSession> Create(const CommandLine& options, std::ostream& out,
+                                             std::string& error, Player player = Player::Autopilot);
 
   engine::Engine& engine() { return *engine_; }
   GameAssets& assets() { return *assets_; }

@@ -1,5 +1,6 @@
 #include "camera/camera_follow.h"
 
+#include "camera/object_transform.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -7,12 +8,9 @@
 namespace {
 
 // The transform a reference points at, or nullptr when it is unassigned or holds nothing.
-const engine::Transform* TransformOf(const engine::ObjectRef& ref) {
+const engine::Transform* TargetTransform(const engine::ObjectRef& ref) {
   if (!ref.IsAssigned()) return nullptr;
-  engine::Object* value = ref.Value();
-  if (auto* go = dynamic_cast<engine::GameObject*>(value)) return &go->transform();
-  if (auto* component = dynamic_cast<engine::Component*>(value)) return &component->transform();
-  return nullptr;
+  return TransformOf(ref.Value());
 }
 
 }  // namespace
@@ -22,8 +20,8 @@ void CameraFollow::Awake() {
 }
 
 void CameraFollow::FixedUpdate() {
-  const engine::Transform* target = TransformOf(targetObject);
-  const engine::Transform* stop = TransformOf(zStopTarget);
+  const engine::Transform* target = TargetTransform(targetObject);
+  const engine::Transform* stop = TargetTransform(zStopTarget);
   if (!target || !stop) return;
 
   const engine::Vector3 t = target->Position();

@@ -1,5 +1,6 @@
 #include "camera/look_at.h"
 
+#include "camera/object_transform.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -11,12 +12,6 @@ namespace {
 // whatever rotation the previous frame's products built up.
 engine::Quaternion Facing(const engine::Transform& self, engine::Vector3 point, engine::Vector3 up) {
   return engine::LookRotation(point - self.Position(), up);
-}
-
-const engine::Transform* TransformOf(engine::Object* value) {
-  if (auto* go = dynamic_cast<engine::GameObject*>(value)) return &go->transform();
-  if (auto* component = dynamic_cast<engine::Component*>(value)) return &component->transform();
-  return nullptr;
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "race/finish_line.h"
 
-#include "platform/nav/nav_mesh_agent.h"
-
 #include <algorithm>
 #include <vector>
 
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collision.h"
 #include "platform/tween/tween.h"
 #include "runners/player_controller.h"

@@ -49,7 +49,8 @@ std::vector<std::string> CheckLaunchRanges(const LevelDescription& level, float 
       const float x = s.position.x + range * std::sin(yaw * engine::kDeg2Rad);
       const float z = s.position.z + range * std::cos(yaw * engine::kDeg2Rad);
       if (!target.Holds(x, z, runnerRadius)) {
-        problems.push_back(Describe(i, s, yaw, x, z, s.IsEndingSpring ? "off the ending platform" : "off the floor"));
+        problems.push_back(
+            Describe(i, s, yaw, x, z, s.IsEndingSpring ? "off the ending platform" : "off the floor"));
         break;
       }
       if (s.IsEndingSpring && z + runnerRadius < lineFront) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/game_object.h"
 #include "kit/shared_object_setter.h"
+#include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "race/finish_line.h"
@@ -54,7 +54,8 @@ void Floor(engine::GameObject& parent, const char* name, float fromZ, float leng
 }
 
 // Walls along both edges of a piece `width` wide, from `fromZ` to `toZ`.
-void SideWalls(engine::GameObject& walls, const std::string& name, float fromZ, float toZ, float width, float h) {
+void SideWalls(engine::GameObject& walls, const std::string& name, float fromZ, float toZ, float width,
+               float h) {
   const float x = width / 2 + kWallThickness / 2;
   const engine::Vector3 size(kWallThickness, h, toZ - fromZ);
   Box(walls, (name + "Left").c_str(), layers::kWall, {-x, h / 2, (fromZ + toZ) / 2}, size);
@@ -87,8 +88,8 @@ void ShowFinishBand(engine::GameObject& line, engine::Vector3 size) {
           {-size.x / 2 + side * (static_cast<float>(i) + 0.5f), -size.y / 2 + 0.01f, (row - 0.5f) * side});
       square.transform().SetLocalScale({side, 0.02f, side});
       const bool dark = (i + row) % 2 == 0;
-      square.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box,
-                                                dark ? engine::Color{0.1f, 0.1f, 0.1f, 1} : engine::Color{1, 1, 1, 1});
+      square.AddComponent<engine::MeshRenderer>(
+          engine::PrimitiveMesh::Box, dark ? engine::Color{0.1f, 0.1f, 0.1f, 1} : engine::Color{1, 1, 1, 1});
     }
   }
 }

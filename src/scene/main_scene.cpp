@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "camera/camera_auto_fov.h"
+#include "camera/camera_follow.h"
+#include "camera/camera_manager.h"
 #include "kit/shared_object_setter.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/nav/navigation_system.h"
-#include "camera/camera_auto_fov.h"
-#include "camera/camera_follow.h"
-#include "camera/camera_manager.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

@@ -119,53 +119,54 @@ class RivalSettings : public engine::Component {
 
 std::shared_ptr<engine::Template> RaceTemplates::MakeRival(const LevelRivals& r) const {
   // Rivals take the palette's colours in turn, whichever level makes them.
-  return std::make_shared<engine::Template>("Rival", [this, r, rivalsMade = rivalsMade_](engine::GameObject& root) {
-    GameAssets& a = assets;
-    auto& own = root.AddComponent<RivalSettings>();
-    own.settings = a.playerSettings;
-    EnemyRunnerBehaviour& runner = BuildRunner<EnemyRunnerBehaviour>(root, a, own.settings, *placementLabel,
-                                                                  RivalColour((*rivalsMade)++));
+  return std::make_shared<engine::Template>(
+      "Rival", [this, r, rivalsMade = rivalsMade_](engine::GameObject& root) {
+        GameAssets& a = assets;
+        auto& own = root.AddComponent<RivalSettings>();
+        own.settings = a.playerSettings;
+        EnemyRunnerBehaviour& runner = BuildRunner<EnemyRunnerBehaviour>(
+            root, a, own.settings, *placementLabel, RivalColour((*rivalsMade)++));
 
-    // A rival waiting at a held spring stops short of the pad's centre, where
-    // the runner the pad holds sits kinematic: parked on that point, the two
-    // bodies would overlap and the solver would fling the waiting one off
-    // the track. 0.8 short is still inside the pad's volume, so it is locked
-    // as soon as the pad is free.
-    root.AddComponent<engine::NavMeshAgent>().stoppingDistance = 0.8f;
-    root.AddComponent<engine::AIDestinationSetter>();
-    auto& agent = root.AddComponent<NavMeshRivalAgent>();
-    auto& destination = root.AddComponent<NavRivalDestinationSetter>();
+        // A rival waiting at a held spring stops short of the pad's centre, where
+        // the runner the pad holds sits kinematic: parked on that point, the two
+        // bodies would overlap and the solver would fling the waiting one off
+        // the track. 0.8 short is still inside the pad's volume, so it is locked
+        // as soon as the pad is free.
+        root.AddComponent<engine::NavMeshAgent>().stoppingDistance = 0.8f;
+        root.AddComponent<engine::AIDestinationSetter>();
+        auto& agent = root.AddComponent<NavMeshRivalAgent>();
+        auto& destination = root.AddComponent<NavRivalDestinationSetter>();
 
-    auto& animation = root.AddComponent<EnemyRunnerAnimationController>();
-    animation.characterSettings = &own.settings;
-    animation.ai = &agent;
+        auto& animation = root.AddComponent<EnemyRunnerAnimationController>();
+        animation.characterSettings = &own.settings;
+        animation.ai = &agent;
 
-    auto& pacing = root.AddComponent<EnemyRunnerController>();
-    pacing.pathfindingAI = &agent;
-    pacing.settings = &own.settings;
-    pacing.player = &a.playerRunner;
-    pacing.playerRange = engine::FloatRef::Constant(r.playerRange);
-    pacing.speedSlowMultiplier = engine::FloatRef::Constant(r.speedSlowMultiplier);
-    pacing.speedFastMultiplier = engine::FloatRef::Constant(r.speedFastMultiplier);
-    pacing.randomSpeedRange = r.randomSpeedRange;
+        auto& pacing = root.AddComponent<EnemyRunnerController>();
+        pacing.pathfindingAI = &agent;
+        pacing.settings = &own.settings;
+        pacing.player = &a.playerRunner;
+        pacing.playerRange = engine::FloatRef::Constant(r.playerRange);
+        pacing.speedSlowMultiplier = engine::FloatRef::Constant(r.speedSlowMultiplier);
+        pacing.speedFastMultiplier = engine::FloatRef::Constant(r.speedFastMultiplier);
+        pacing.randomSpeedRange = r.randomSpeedRange;
 
-    auto& targeting = root.AddComponent<EnemyRunnerSetDestination>();
-    targeting.endingSpringList = &a.endingSprings;
-    targeting.destinationSetter = &destination;
-    targeting.springMask = engine::LayerMask::Of({layers::kSpring});
-    targeting.useNearbySpringProc = r.useNearbySpringProc;
-    targeting.waitForSpringIfOccupiedProc = r.waitForSpringIfOccupiedProc;
+        auto& targeting = root.AddComponent<EnemyRunnerSetDestination>();
+        targeting.endingSpringList = &a.endingSprings;
+        targeting.destinationSetter = &destination;
+        targeting.springMask = engine::LayerMask::Of({layers::kSpring});
+        targeting.useNearbySpringProc = r.useNearbySpringProc;
+        targeting.waitForSpringIfOccupiedProc = r.waitForSpringIfOccupiedProc;
 
-    auto& springs = root.AddComponent<EnemySpringHandler>();
-    springs.SetReferences(&runner, &animation, root.GetComponentInChildren<Trajectory>(true),
-                          root.GetComponent<engine::Rigidbody>());
-    springs.ai = &agent;
+        auto& springs = root.AddComponent<EnemySpringHandler>();
+        springs.SetReferences(&runner, &animation, root.GetComponentInChildren<Trajectory>(true),
+                              root.GetComponent<engine::Rigidbody>());
+        springs.ai = &agent;
 
-    // 5. The race start lets the rival run, in its run cycle.
-    a.raceStart.AddListener(&pacing, &EnemyRunnerController::AllowMove);
-    a.raceStart.AddListener(static_cast<RunnerAnimationController*>(&animation),
-                            &RunnerAnimationController::SetInRunCycle);
-  });
+        // 5. The race start lets the rival run, in its run cycle.
+        a.raceStart.AddListener(&pacing, &EnemyRunnerController::AllowMove);
+        a.raceStart.AddListener(static_cast<RunnerAnimationController*>(&animation),
+                                &RunnerAnimationController::SetInRunCycle);
+      });
 }
 
 RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
@@ -188,7 +189,8 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
   });
 
   playerRunner = std::make_unique<engine::Template>("Player", [this, &a](engine::GameObject& root) {
-    RunnerBehaviour& runner = BuildRunner<RunnerBehaviour>(root, a, a.playerSettings, *placementLabel, kPlayerColour);
+    RunnerBehaviour& runner =
+        BuildRunner<RunnerBehaviour>(root, a, a.playerSettings, *placementLabel, kPlayerColour);
     auto& player = root.AddComponent<PlayerController>();
     player.runner = &runner;
     auto& animation = root.AddComponent<RunnerAnimationController>();

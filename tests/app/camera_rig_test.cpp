@@ -18,9 +18,9 @@ TEST(CameraRig, FramesEachPhaseOfTheRaceAndFollowsThePlayerToTheFinish) {
   CommandLine options;
   options.levels = 1;
   options.seed = 3;
-  options.prefsPath = (std::filesystem::temp_directory_path() /
-                       ("sprung-camera-rig-" + std::to_string(::getpid()) + ".json"))
-                          .string();
+  options.prefsPath =
+      (std::filesystem::temp_directory_path() / ("sprung-camera-rig-" + std::to_string(::getpid()) + ".json"))
+          .string();
   std::filesystem::remove(options.prefsPath);
   std::ostringstream out;
   std::string error;

@@ -18,9 +18,9 @@ TEST(CommandLine, Defaults) {
 }
 
 TEST(CommandLine, AcceptsEveryOption) {
-  const CommandLineResult r = ParseCommandLine({"--headless", "--levels", "12", "--seed", "99", "--prefs",
-                                                "/tmp/p.json", "--level-set", "my/set.json", "--window",
-                                                "1080x1920", "--screenshot", "shot.png", "--at", "4.5", "--help"});
+  const CommandLineResult r = ParseCommandLine(
+      {"--headless", "--levels", "12", "--seed", "99", "--prefs", "/tmp/p.json", "--level-set", "my/set.json",
+       "--window", "1080x1920", "--screenshot", "shot.png", "--at", "4.5", "--help"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->headless);
   EXPECT_EQ(r.options->levels, 12);

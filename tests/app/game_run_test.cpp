@@ -182,7 +182,8 @@ TEST_P(EveryRunnerFinishes, FiveRaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EveryRunnerFinishes,
-                         ::testing::Values(RaceBatch{11, 0}, RaceBatch{12, 5}, RaceBatch{13, 3}, RaceBatch{14, 1}));
+                         ::testing::Values(RaceBatch{11, 0}, RaceBatch{12, 5}, RaceBatch{13, 3},
+                                           RaceBatch{14, 1}));
 
 TEST_F(GameRun, SameSeedGivesTheSameRun) {
   EXPECT_EQ(Play(2, 42, "a.json"), Play(2, 42, "b.json"));

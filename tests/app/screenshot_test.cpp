@@ -36,9 +36,9 @@ class Screenshot : public ::testing::Test {
     options_.seed = 2;
     options_.windowWidth = kWidth;
     options_.windowHeight = kHeight;
-    options_.prefsPath =
-        (std::filesystem::temp_directory_path() / ("sprung-screenshot-" + std::to_string(::getpid()) + ".json"))
-            .string();
+    options_.prefsPath = (std::filesystem::temp_directory_path() /
+                          ("sprung-screenshot-" + std::to_string(::getpid()) + ".json"))
+                             .string();
     std::filesystem::remove(options_.prefsPath);
     game_ = GameSession::Create(options_, out_, error);
     ASSERT_TRUE(game_) << error;
@@ -77,7 +77,8 @@ class Screenshot : public ::testing::Test {
   int DistinctColours() const {
     std::set<uint32_t> colours;
     for (size_t i = 0; i < rgba_.size(); i += 4 * 97)
-      colours.insert(static_cast<uint32_t>(rgba_[i]) << 16 | static_cast<uint32_t>(rgba_[i + 1]) << 8 | rgba_[i + 2]);
+      colours.insert(static_cast<uint32_t>(rgba_[i]) << 16 | static_cast<uint32_t>(rgba_[i + 1]) << 8 |
+                     rgba_[i + 2]);
     return static_cast<int>(colours.size());
   }
 
@@ -97,7 +98,8 @@ class Screenshot : public ::testing::Test {
       if (!torso) continue;
       const engine::Vector3 s = camera->WorldToScreenPoint(torso->Position());
       if (s.z <= 0) continue;
-      const bool match = SameHue(Pixel({s.x, s.y}), torso->gameObject().GetComponent<engine::MeshRenderer>()->material.color);
+      const bool match = SameHue(Pixel({s.x, s.y}),
+                                 torso->gameObject().GetComponent<engine::MeshRenderer>()->material.color);
       seen += match;
       if (runner == a.playerRunner.Value()) playerSeen = match;
     }
@@ -137,7 +139,10 @@ TEST_F(Screenshot, StartMidRaceAndEndPanelShowWhatTheCameraProjects) {
 
   // The end panel: its next-level button where its rectangle lies.
   engine::Button* next = game_->scene().winNextButton;
-  StepUntil([&] { return next->gameObject().ActiveInHierarchy() || game_->scene().loseNextButton->gameObject().ActiveInHierarchy(); });
+  StepUntil([&] {
+    return next->gameObject().ActiveInHierarchy() ||
+           game_->scene().loseNextButton->gameObject().ActiveInHierarchy();
+  });
   if (!next->gameObject().ActiveInHierarchy()) next = game_->scene().loseNextButton;
   Draw();
   const engine::UiRect rect = next->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();

@@ -9,10 +9,10 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/nav/nav_mesh_agent.h"
 #include "runners/player_controller.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/core/log.h"
@@ -222,6 +223,12 @@ WindowedRun RunWindowed(Engine& engine, const WindowOptions& options,
 }
 
 bool DisplayAvailable() {
+  // Without a display server named in the environment SDL would only probe
+  // and fall back to a stand-in driver; the probe itself prints errors
+  // (Wayland's, about XDG_RUNTIME_DIR) that a headless run should not show.
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  const bool named = (requested && *requested) || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!named) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool real =

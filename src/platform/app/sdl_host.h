@@ -67,7 +67,9 @@ WindowedRun RunWindowed(Engine& engine, const WindowOptions& options = {},
 // Whether a window can be shown to someone: SDL's video starts and its driver is a real one.
 // With no X or Wayland display SDL falls back to its offscreen or dummy driver, which draws
 // nowhere: that counts as no display, unless SDL_VIDEODRIVER names that driver explicitly (tests
-// and captures run the windowed host offscreen on purpose).
+// and captures run the windowed host offscreen on purpose). Neither DISPLAY nor WAYLAND_DISPLAY
+// set, and no SDL_VIDEODRIVER: no display, without asking SDL (a console's KMS/DRM display
+// needs SDL_VIDEODRIVER=kmsdrm).
 bool DisplayAvailable();
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "platform/app/sdl_host.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -19,35 +17,13 @@
 #include "platform/core/scene.h"
 #include "platform/input/game_controller.h"
 #include "platform/input/pointer.h"
+#include "support/windowed_test_support.h"
 
 namespace engine::testing {
 namespace {
 
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using test_support::KeepGlDriverMapped;
+using test_support::ScopedEnv;
 
 void Push(SDL_Event e) {
   ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
@@ -102,21 +78,6 @@ class PauseRecorder final : public Component {
  private:
   std::vector<bool>& calls_;
 };
-
-// Mesa unloads its GL driver when the last EGL display using it is terminated, as SDL does at the
-// end of every run; the driver's own allocations then look leaked to LeakSanitizer, which can no
-// longer see the driver's globals pointing at them. One display kept up for the test process
-// keeps the driver mapped.
-void KeepGlDriverMapped() {
-  static const bool kept = [] {
-    const auto getDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getDisplay) return false;
-    EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    return display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) == EGL_TRUE;
-  }();
-  (void)kept;
-}
 
 // The host drawn offscreen: SDL's offscreen driver makes its GL context through EGL, so no display
 // server is needed.

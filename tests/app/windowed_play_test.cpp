@@ -1,0 +1,144 @@
+// A person plays a level in a window: real SDL events (a click on the start
+// prompt, the up arrow held, a press and release on each spring, a click on
+// the end panel's button) go through the windowed host, SDL's offscreen
+// driver and the GL renderer, as they would from a desktop.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/game_session.h"
+#include "platform/app/sdl_host.h"
+#include "platform/core/game_object.h"
+#include "platform/input/pointer.h"
+#include "platform/render/gl/gl_render_backend.h"
+#include "platform/ui/rect_transform.h"
+#include "support/windowed_test_support.h"
+
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+// How long a finger rests on a spring before lifting, in real seconds: frames
+// here come as fast as the offscreen driver draws them.
+constexpr double kHoldSeconds = 0.3;
+
+void PushMouse(uint32_t type, engine::Vector2 pixelsYUp) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = static_cast<int>(pixelsYUp.x);
+  e.button.y = kHeight - static_cast<int>(pixelsYUp.y);
+  SDL_PushEvent(&e);
+}
+
+void PushKey(uint32_t type, SDL_Scancode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = key;
+  SDL_PushEvent(&e);
+}
+
+// What a person does, one step per frame: each moment queues its events for
+// the host to poll at the start of the next frame.
+class ScriptedPerson {
+ public:
+  explicit ScriptedPerson(GameSession& game) : game_(game) {
+    GameAssets& a = game.assets();
+    a.showTutorial.AddListener([this] { tapAt_ = Centre(); });
+    a.playerLockedOnSpring.AddListener([this] { springFrames_ = 1; });
+    a.requestNextLevel.AddListener([this] { game_.engine().RequestQuit(); });
+  }
+
+  void Frame() {
+    if (!running_) {
+      PushKey(SDL_KEYDOWN, SDL_SCANCODE_UP);  // held for the whole level
+      running_ = true;
+    }
+    if (releaseTap_) {
+      PushMouse(SDL_MOUSEBUTTONUP, *releaseTap_);
+      releaseTap_.reset();
+    } else if (tapAt_) {
+      PushMouse(SDL_MOUSEBUTTONDOWN, *tapAt_);
+      releaseTap_ = tapAt_;
+      tapAt_.reset();
+    }
+    // On a spring: press, hold while the runner snaps on, lift to launch.
+    const double now = game_.engine().GetTime().unscaledTime;
+    if (springFrames_ == 1) {
+      PushMouse(SDL_MOUSEBUTTONDOWN, Centre());
+      pressedAt_ = now;
+      springFrames_ = 2;
+    } else if (springFrames_ == 2 && now - pressedAt_ >= kHoldSeconds) {
+      PushMouse(SDL_MOUSEBUTTONUP, Centre());
+      springFrames_ = 0;
+    }
+    // The end panel: once everyone is in, click its button.
+    const GameAssets& a = game_.assets();
+    for (engine::Button* button : {game_.scene().winNextButton, game_.scene().loseNextButton}) {
+      if (clicked_ || !button->gameObject().ActiveInHierarchy()) continue;
+      if (a.finishedRunners.Count() < a.allRunners.Count()) continue;
+      tapAt_ = button->gameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+      clicked_ = true;
+    }
+  }
+
+ private:
+  engine::Vector2 Centre() const { return engine::Pointer::Of(game_.engine()).ScreenSize() * 0.5f; }
+
+  GameSession& game_;
+  bool running_ = false;
+  bool clicked_ = false;
+  int springFrames_ = 0;  // 1: to press, 2: held
+  double pressedAt_ = 0;
+  std::optional<engine::Vector2> tapAt_;
+  std::optional<engine::Vector2> releaseTap_;
+};
+
+TEST(WindowedPlay, APersonFinishesTheFirstLevelWithMouseAndKeyboard) {
+  test_support::KeepGlDriverMapped();
+  test_support::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  CommandLine options;
+  options.windowWidth = kWidth;
+  options.windowHeight = kHeight;
+  options.prefsPath =
+      (std::filesystem::temp_directory_path() / ("sprung-windowed-" + std::to_string(::getpid()) + ".json"))
+          .string();
+  std::filesystem::remove(options.prefsPath);
+  std::ostringstream out;
+  std::string error;
+  auto game = GameSession::Create(options, out, error, GameSession::Player::Person);
+  ASSERT_TRUE(game) << error;
+  ASSERT_EQ(game->pilot(), nullptr);
+
+  ScriptedPerson person(*game);
+  game->engine().AddPhaseHook(engine::FramePhase::Input, [&](float) {
+    person.Frame();
+    // A stuck script fails instead of running for ever; the level takes 15 s.
+    if (game->engine().GetTime().time > 60) game->engine().RequestQuit();
+  });
+  bool drawn = false;
+  const engine::WindowedRun run = engine::RunWindowed(game->engine(), {kWidth, kHeight, "Sprung test"},
+                                                      [&]() -> std::unique_ptr<engine::RenderBackend> {
+                                                        std::string glError;
+                                                        auto backend = engine::MakeGlRenderBackend(glError);
+                                                        drawn = backend != nullptr;
+                                                        return backend;
+                                                      });
+  ASSERT_NE(run.exit, engine::WindowedExit::Failed) << run.error;
+  EXPECT_TRUE(drawn);
+
+  const std::string lines = out.str();
+  EXPECT_NE(lines.find("prompt hidden"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("launch from"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("finish 1: player"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("every runner finished"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("next level"), std::string::npos) << lines;
+  std::filesystem::remove(options.prefsPath);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/physics.h"
+#include "platform/render/gizmos.h"
 
 namespace {
 // A spring has to be this far ahead along world z to be worth a detour: one level with or behind
@@ -82,6 +83,14 @@ void EnemyRunnerSetDestination::Update() {
     }
   }
   lastSpringCheckTime = now;
+}
+
+void EnemyRunnerSetDestination::OnDrawGizmos() {
+  const engine::GameObject* target = destinationSetter ? destinationSetter->Target() : nullptr;
+  if (!target) return;
+  engine::Gizmos& gizmos = engine::Gizmos::Of(engine());
+  gizmos.color = {1, 0, 0, 1};
+  gizmos.DrawWireSphere(target->transform().Position(), 0.2f);
 }
 
 void EnemyRunnerSetDestination::OnTargetSpringActivated(engine::Object* runner) {

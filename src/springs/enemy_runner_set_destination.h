@@ -63,6 +63,8 @@ class EnemyRunnerSetDestination : public engine::Component {
   void Awake() override;
   // The proximity check.
   void Update() override;
+  // With the debug overlay on: a red sphere of radius 0.2 where the rival is heading.
+  void OnDrawGizmos() override;
 
  private:
   void OnTargetSpringActivated(engine::Object* runner);

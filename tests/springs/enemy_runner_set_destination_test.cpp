@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/random.h"
+#include "platform/render/gizmos.h"
 #include "rival_fixture.h"
 
 namespace {
@@ -28,6 +29,22 @@ TEST_F(SpringTargeting, WithoutEndingSpringsTheTargetIsTheRivalItself) {
   EnemyRunnerSetDestination& none = Seeker({5, 0, 0}, {.endingSprings = &empty});
   EXPECT_EQ(TargetOf(missing), &missing.gameObject());
   EXPECT_EQ(TargetOf(none), &none.gameObject());
+}
+
+TEST_F(SpringTargeting, TheOverlayShowsARedSphereWhereTheRivalIsHeading) {
+  SpringBehaviour& ending = Spring({2, 0, 10}, true);
+  engine::ObjectList list{"ending"};
+  list.Add(&ending.gameObject());
+  EnemyRunnerSetDestination& d = Seeker({0, 0, 0}, {.endingSprings = &list});
+  engine::Gizmos& gizmos = engine::Gizmos::Of(engine);
+  gizmos.Clear();
+  d.OnDrawGizmos();
+  ASSERT_FALSE(gizmos.Lines().empty());
+  const engine::Vector3 target = ending.transform().Position();
+  for (const engine::Gizmos::Line& line : gizmos.Lines()) {
+    EXPECT_EQ(line.color, engine::Color(1, 0, 0, 1));
+    EXPECT_NEAR(engine::Distance(line.from, target), 0.2f, 1e-4f);
+  }
 }
 
 TEST_F(SpringTargeting, ClosestEndingSpringPutsTakenBeforeFreeAtEqualDistanceThenKeepsListOrder) {

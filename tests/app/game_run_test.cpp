@@ -185,6 +185,31 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EveryRunnerFinishes,
                          ::testing::Values(RaceBatch{11, 0}, RaceBatch{12, 5}, RaceBatch{13, 3},
                                            RaceBatch{14, 1}));
 
+TEST_F(GameRun, ScreenshotWritesTheFrameAsAPngOrSaysWhyNot) {
+  CommandLine options;
+  options.prefsPath = (dir_ / "prefs.json").string();
+  options.windowWidth = 90;
+  options.windowHeight = 160;
+  options.screenshotAt = 2;
+  options.screenshotPath = (dir_ / "shot.png").string();
+  std::ostringstream out;
+  EXPECT_EQ(RunGame(options, out), 0) << out.str();
+  // The PNG signature, then the header's width and height (big-endian).
+  std::ifstream png(options.screenshotPath, std::ios::binary);
+  std::vector<unsigned char> head(24);
+  png.read(reinterpret_cast<char*>(head.data()), 24);
+  ASSERT_TRUE(png) << "no PNG written";
+  EXPECT_EQ(std::vector<unsigned char>(head.begin(), head.begin() + 4),
+            (std::vector<unsigned char>{0x89, 'P', 'N', 'G'}));
+  EXPECT_EQ(head[19], 90);
+  EXPECT_EQ(head[23], 160);
+  EXPECT_NE(out.str().find("screenshot: " + options.screenshotPath + " (90x160, at 2 s)"), std::string::npos)
+      << out.str();
+
+  options.screenshotPath = (dir_ / "missing" / "shot.png").string();
+  EXPECT_EQ(RunGame(options, out), 1);
+}
+
 TEST_F(GameRun, SameSeedGivesTheSameRun) {
   EXPECT_EQ(Play(2, 42, "a.json"), Play(2, 42, "b.json"));
 }

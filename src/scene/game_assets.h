@@ -49,7 +49,9 @@ struct GameAssets {
   engine::SharedObject currentFrontRunner{"currentFrontRunner"};
   engine::SharedObject placementCanvas{"placementCanvas"};
   engine::SharedObject playerRunner{"playerRunner"};
-  engine::SharedObject finishLine{"finishLine"};  // the current level's; the camera stops at it
+  // The current level's row of finish slots: the camera follows the player
+  // up to it and frames it at the end.
+  engine::SharedObject finishRow{"finishRow"};
   Velmora::CharacterSettings playerSettings;
 
   // The player's launches, relayed from its spring handler's callback lists.

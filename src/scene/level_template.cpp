@@ -171,7 +171,6 @@ std::unique_ptr<engine::Template> MakeLevelTemplate(const LevelDescription& leve
             level.finishLine.size, engine::Color{0, 0, 0, 0});
     ShowFinishBand(finish, level.finishLine.size);
     finish.AddComponent<FinishLine>().finishedRunners = &a.finishedRunners;
-    finish.AddComponent<SharedObjectSetter>(&a.finishLine);
 
     auto& setup = root.AddComponent<LevelBehaviour>();
     setup.runnerCount = engine::IntRef::Constant(level.runnerCount);
@@ -185,6 +184,7 @@ std::unique_ptr<engine::Template> MakeLevelTemplate(const LevelDescription& leve
     engine::GameObject& ending = root.CreateChild("Ending Spawn");
     ending.transform().SetLocalPosition(level.endingSpawnPos + engine::Vector3(0, kRunnerHalfHeight, 0));
     setup.endingSpawnPos = &ending;
+    ending.AddComponent<SharedObjectSetter>(&a.finishRow);
     setup.runnerGroup = &root.CreateChild("Runners");
 
     // 4. Race set-up spawns this level's runners and finish slots.

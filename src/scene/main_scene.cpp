@@ -74,7 +74,7 @@ void BuildRaceDirector(engine::GameObject& root, GameAssets& a, MainScene& s) {
 
 // The rig is the pivot the camera hangs from: its pitch is the viewing angle
 // and the camera's local z the zoom. It follows the player's runner, four
-// units ahead of it, until it reaches the finish line.
+// units ahead of it, until it reaches the row of finish slots.
 void BuildCameraRig(engine::GameObject& root, GameAssets& a, MainScene& s) {
   engine::GameObject& rig = root.CreateChild("Camera Rig");
   rig.transform().SetPosition({0, 0, 1});
@@ -105,7 +105,7 @@ void BuildCameraRig(engine::GameObject& root, GameAssets& a, MainScene& s) {
 
   CameraFollow& follow = rig.AddComponent<CameraFollow>();
   follow.targetObject = engine::ObjectRef::Bound(a.playerRunner);
-  follow.zStopTarget = engine::ObjectRef::Bound(a.finishLine);
+  follow.zStopTarget = engine::ObjectRef::Bound(a.finishRow);
   s.cameraFollow = &follow;
 }
 

@@ -174,7 +174,7 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
     auto& rect = root.AddComponent<engine::RectTransform>();
     rect.SetSizeDelta({160, 80});
     auto& text = root.AddComponent<engine::Text>();
-    text.fontSize = 56;
+    text.fontSize = 72;
     text.color = {1, 1, 1, 1};
     text.alignment = engine::TextAnchor::MiddleCenter;
     text.raycastTarget = false;

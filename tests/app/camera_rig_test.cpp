@@ -67,11 +67,12 @@ TEST(CameraRig, FramesEachPhaseOfTheRaceAndFollowsThePlayerToTheFinish) {
   // A fast-moving target leaves the rig a little behind, never far.
   EXPECT_LT(maxGapBehind, 6.0f);
   // Ending frames the finish from the middle of the track, and the rig stops
-  // short of the finish line.
+  // short of the row of finish slots.
   EXPECT_NEAR(rig.Position().x, 0, 0.01f);
-  auto* line = dynamic_cast<engine::GameObject*>(a.finishLine.Value());
-  ASSERT_NE(line, nullptr);
-  EXPECT_LE(rig.Position().z, line->transform().Position().z);
+  auto* row = dynamic_cast<engine::GameObject*>(a.finishRow.Value());
+  ASSERT_NE(row, nullptr);
+  EXPECT_LE(rig.Position().z, row->transform().Position().z);
+  EXPECT_GT(rig.Position().z, row->transform().Position().z - 3);
   std::filesystem::remove(options.prefsPath);
 }
 

@@ -668,16 +668,27 @@ Tween Tween::SetTarget(const Object& target) const {
   return Configure(*this, [&](Tweens::Record& r) { r.target = target.Id(); });
 }
 Tween Tween::OnComplete(std::function<void()> callback) const {
-  if (Tweens::Record* r = Tweens::Lookup(*this)) r->onComplete = std::move(callback);
-  return *this;
+  return Configure(*this, [&](Tweens::Record& r) { r.onComplete = std::move(callback); });
+}
+
+Tweens::Record* Tweens::OpenSequence(const Sequence& sequence) {
+  Record* s = Lookup(sequence);
+  if (s == nullptr || s->started) {
+    Log::Error("Sequence: cannot add to a sequence that has started or is gone");
+    return nullptr;
+  }
+  return s;
+}
+
+void Tweens::InsertItem(Record& sequence, double at, uint64_t tween, std::function<void()> callback) {
+  const auto later = std::upper_bound(sequence.items.begin(), sequence.items.end(), at,
+                                      [](double time, const Record::Item& item) { return time < item.at; });
+  sequence.items.insert(later, Record::Item{at, tween, std::move(callback), false});
 }
 
 Sequence Sequence::Place(Tween tween, float at, bool atEnd, bool joined) const {
-  Tweens::Record* s = Tweens::Lookup(*this);
-  if (s == nullptr || s->started) {
-    Log::Error("Sequence: cannot add to a sequence that has started or is gone");
-    return *this;
-  }
+  Tweens::Record* s = Tweens::OpenSequence(*this);
+  if (s == nullptr) return *this;
   Tweens::Record* t = Tweens::Lookup(tween);
   if (t == nullptr || tween.runner_ != runner_) {
     Log::Error("Sequence: the tween is gone or belongs to another engine");
@@ -690,25 +701,16 @@ Sequence Sequence::Place(Tween tween, float at, bool atEnd, bool joined) const {
   const double start = joined ? s->lastStart : atEnd ? s->duration : NonNegative(at);
   s->lastStart = start;
   t->parent = s->id;
-  const auto later =
-      std::upper_bound(s->items.begin(), s->items.end(), start,
-                       [](double time, const Tweens::Record::Item& item) { return time < item.at; });
-  s->items.insert(later, Tweens::Record::Item{start, t->id, nullptr, false});
+  Tweens::InsertItem(*s, start, t->id, nullptr);
   s->duration = std::max(s->duration, start + t->delay + t->duration);
   return *this;
 }
 
 Sequence Sequence::PlaceCallback(std::function<void()> callback, float at, bool atEnd) const {
-  Tweens::Record* s = Tweens::Lookup(*this);
-  if (s == nullptr || s->started) {
-    Log::Error("Sequence: cannot add to a sequence that has started or is gone");
-    return *this;
-  }
+  Tweens::Record* s = Tweens::OpenSequence(*this);
+  if (s == nullptr) return *this;
   const double start = atEnd ? s->duration : NonNegative(at);
-  const auto later =
-      std::upper_bound(s->items.begin(), s->items.end(), start,
-                       [](double time, const Tweens::Record::Item& item) { return time < item.at; });
-  s->items.insert(later, Tweens::Record::Item{start, 0, std::move(callback), false});
+  Tweens::InsertItem(*s, start, 0, std::move(callback));
   s->duration = std::max(s->duration, start);
   return *this;
 }
@@ -730,11 +732,8 @@ Sequence Sequence::InsertCallback(float atSeconds, std::function<void()> callbac
 }
 
 Sequence Sequence::AppendInterval(float seconds) const {
-  Tweens::Record* s = Tweens::Lookup(*this);
-  if (s == nullptr || s->started) {
-    Log::Error("Sequence: cannot add to a sequence that has started or is gone");
-    return *this;
-  }
+  Tweens::Record* s = Tweens::OpenSequence(*this);
+  if (s == nullptr) return *this;
   s->duration += NonNegative(seconds);
   return *this;
 }
@@ -752,8 +751,7 @@ Sequence Sequence::SetTarget(const Object& target) const {
   return Configure(*this, [&](Tweens::Record& r) { r.target = target.Id(); });
 }
 Sequence Sequence::OnComplete(std::function<void()> callback) const {
-  if (Tweens::Record* r = Tweens::Lookup(*this)) r->onComplete = std::move(callback);
-  return *this;
+  return Configure(*this, [&](Tweens::Record& r) { r.onComplete = std::move(callback); });
 }
 
 }  // namespace engine

@@ -228,6 +228,10 @@ class Tweens final : public EngineSystem {
 
   // The runner behind a handle and the record it names, or nullptr once either is gone.
   static Record* Lookup(const TweenHandle& handle);
+  // The record of a sequence that may still take items, or nullptr (error logged).
+  static Record* OpenSequence(const Sequence& sequence);
+  // Puts an item into a sequence's time-ordered list, after those at the same time.
+  static void InsertItem(Record& sequence, double at, uint64_t tween, std::function<void()> callback);
   Record* Find(uint64_t id) const;
   Tween Add(std::unique_ptr<tween_internal::Driver> driver, float duration, ObjectId target);
   Record& Adopt(std::unique_ptr<Record> record);

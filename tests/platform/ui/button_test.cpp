@@ -57,6 +57,20 @@ constexpr UiRect kArea{100, 100, 200, 100};  // (100, 100) to (300, 200)
 constexpr Vector2 kInside{150, 150};
 constexpr Vector2 kOutside{500, 500};
 
+// A canvas with one listened-to button over kArea, in an engine a test case makes for itself.
+Button& LoneButton(Engine& engine, Tally& tally) {
+  Canvas& canvas = CreateCanvas(engine.GetScene(), "canvas");
+  RectTransform& rect = CreateUiObject(canvas.gameObject(), "button");
+  rect.SetAnchors({0, 0}, {0, 0});
+  rect.SetPivot({0, 0});
+  rect.SetSizeDelta(kArea.Size());
+  rect.SetAnchoredPosition(kArea.Min());
+  rect.gameObject().AddComponent<Image>();
+  Button& button = rect.gameObject().AddComponent<Button>();
+  ButtonTest::Listen(button, tally);
+  return button;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Presses, releases and clicks
 
@@ -135,15 +149,8 @@ TEST_F(ButtonTest, AClickNeedsPressAndReleaseOnTheSameButton) {
     SCOPED_TRACE(c.name);
     Engine fresh;
     Pointer& p = Pointer::Of(fresh);
-    Canvas& canvas = CreateCanvas(fresh.GetScene(), "canvas");
-    RectTransform& rect = CreateUiObject(canvas.gameObject(), "button");
-    rect.SetAnchors({0, 0}, {0, 0});
-    rect.SetPivot({0, 0});
-    rect.SetSizeDelta(kArea.Size());
-    rect.SetAnchoredPosition(kArea.Min());
-    rect.gameObject().AddComponent<Image>();
     Tally tally;
-    Listen(rect.gameObject().AddComponent<Button>(), tally);
+    LoneButton(fresh, tally);
     c.gesture(p, fresh);
     EXPECT_EQ(tally.events, c.events);
   }
@@ -336,16 +343,8 @@ TEST_F(ButtonTest, NonInteractableButtonsReportPressesButNeverClick) {
     SCOPED_TRACE(c.name);
     Engine fresh;
     Pointer& p = Pointer::Of(fresh);
-    Canvas& canvas = CreateCanvas(fresh.GetScene(), "canvas");
-    RectTransform& rect = CreateUiObject(canvas.gameObject(), "button");
-    rect.SetAnchors({0, 0}, {0, 0});
-    rect.SetPivot({0, 0});
-    rect.SetSizeDelta(kArea.Size());
-    rect.SetAnchoredPosition(kArea.Min());
-    rect.gameObject().AddComponent<Image>();
-    Button& button = rect.gameObject().AddComponent<Button>();
     Tally tally;
-    Listen(button, tally);
+    Button& button = LoneButton(fresh, tally);
     c.disable(button);
     EXPECT_FALSE(button.IsInteractable());
     p.PressAt(kInside);

@@ -484,66 +484,60 @@ int Tweens::Count() const {
 // ---------------------------------------------------------------------------------------------
 // Factories
 
+Tween Tweens::Add(Transform& target, std::unique_ptr<Driver> driver, float duration) {
+  return Add(std::move(driver), duration, target.gameObject().Id());
+}
+
 Tween Tweens::Move(Transform& target, Vector3 to, float duration) {
-  return Add(std::make_unique<TransformDriver>(target, Channel::Position, -1, to), duration,
-             target.gameObject().Id());
+  return Add(target, std::make_unique<TransformDriver>(target, Channel::Position, -1, to), duration);
 }
 Tween Tweens::MoveLocal(Transform& target, Vector3 to, float duration) {
-  return Add(std::make_unique<TransformDriver>(target, Channel::LocalPosition, -1, to), duration,
-             target.gameObject().Id());
+  return Add(target, std::make_unique<TransformDriver>(target, Channel::LocalPosition, -1, to), duration);
 }
 
 namespace {
-Vector3 OnAxis(int axis, float value) {
+// Moves one axis (0 to 2: x, y, z) of a position channel; the others stay as they are.
+std::unique_ptr<Driver> AxisMove(Transform& target, Channel channel, int axis, float to) {
   Vector3 v = Vector3Zero;
-  v[axis] = value;
-  return v;
+  v[axis] = to;
+  return std::make_unique<TransformDriver>(target, channel, axis, v);
 }
 }  // namespace
 
 Tween Tweens::MoveX(Transform& target, float to, float duration) {
-  return Add(std::make_unique<TransformDriver>(target, Channel::Position, 0, OnAxis(0, to)), duration,
-             target.gameObject().Id());
+  return Add(target, AxisMove(target, Channel::Position, 0, to), duration);
 }
 Tween Tweens::MoveY(Transform& target, float to, float duration) {
-  return Add(std::make_unique<TransformDriver>(target, Channel::Position, 1, OnAxis(1, to)), duration,
-             target.gameObject().Id());
+  return Add(target, AxisMove(target, Channel::Position, 1, to), duration);
 }
 Tween Tweens::MoveZ(Transform& target, float to, float duration) {
-  return Add(std::make_unique<TransformDriver>(target, Channel::Position, 2, OnAxis(2, to)), duration,
-             target.gameObject().Id());
+  return Add(target, AxisMove(target, Channel::Position, 2, to), duration);
 }
 Tween Tweens::MoveLocalX(Transform& target, float to, float duration) {
-  return Add(std::make_unique<TransformDriver>(target, Channel::LocalPosition, 0, OnAxis(0, to)), duration,
-             target.gameObject().Id());
+  return Add(target, AxisMove(target, Channel::LocalPosition, 0, to), duration);
 }
 Tween Tweens::MoveLocalY(Transform& target, float to, float duration) {
-  return Add(std::make_unique<TransformDriver>(target, Channel::LocalPosition, 1, OnAxis(1, to)), duration,
-             target.gameObject().Id());
+  return Add(target, AxisMove(target, Channel::LocalPosition, 1, to), duration);
 }
 Tween Tweens::MoveLocalZ(Transform& target, float to, float duration) {
-  return Add(std::make_unique<TransformDriver>(target, Channel::LocalPosition, 2, OnAxis(2, to)), duration,
-             target.gameObject().Id());
+  return Add(target, AxisMove(target, Channel::LocalPosition, 2, to), duration);
 }
 
 Tween Tweens::Rotate(Transform& target, Quaternion to, float duration) {
-  return Add(std::make_unique<TransformDriver>(target, Channel::Rotation, to), duration,
-             target.gameObject().Id());
+  return Add(target, std::make_unique<TransformDriver>(target, Channel::Rotation, to), duration);
 }
 Tween Tweens::Rotate(Transform& target, Vector3 toEulerDegrees, float duration) {
   return Rotate(target, EulerToQuaternion(toEulerDegrees), duration);
 }
 Tween Tweens::RotateLocal(Transform& target, Quaternion to, float duration) {
-  return Add(std::make_unique<TransformDriver>(target, Channel::LocalRotation, to), duration,
-             target.gameObject().Id());
+  return Add(target, std::make_unique<TransformDriver>(target, Channel::LocalRotation, to), duration);
 }
 Tween Tweens::RotateLocal(Transform& target, Vector3 toEulerDegrees, float duration) {
   return RotateLocal(target, EulerToQuaternion(toEulerDegrees), duration);
 }
 
 Tween Tweens::Scale(Transform& target, Vector3 to, float duration) {
-  return Add(std::make_unique<TransformDriver>(target, Channel::LocalScale, -1, to), duration,
-             target.gameObject().Id());
+  return Add(target, std::make_unique<TransformDriver>(target, Channel::LocalScale, -1, to), duration);
 }
 Tween Tweens::Scale(Transform& target, float uniformTo, float duration) {
   return Scale(target, Vector3(uniformTo), duration);

@@ -234,6 +234,8 @@ class Tweens final : public EngineSystem {
   static void InsertItem(Record& sequence, double at, uint64_t tween, std::function<void()> callback);
   Record* Find(uint64_t id) const;
   Tween Add(std::unique_ptr<tween_internal::Driver> driver, float duration, ObjectId target);
+  // A tween of one of the transform's channels, targeting its object.
+  Tween Add(Transform& target, std::unique_ptr<tween_internal::Driver> driver, float duration);
   Record& Adopt(std::unique_ptr<Record> record);
 
   void Tick(float scaledSeconds);

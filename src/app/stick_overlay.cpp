@@ -26,8 +26,12 @@ engine::RectTransform& Disc(engine::GameObject& parent, const char* name, engine
 
 }  // namespace
 
+void StickOverlay::Start() {
+  canvas_ = gameObject().GetComponentInParent<engine::Canvas>();
+}
+
 void StickOverlay::LateUpdate() {
-  auto* canvas = gameObject().GetComponentInParent<engine::Canvas>();
+  const engine::Canvas* canvas = canvas_.Get();
   if (!stick || !canvas || !ring || !knob) return;
   const bool shown = stick->Visible();
   ring->gameObject().SetActive(shown);

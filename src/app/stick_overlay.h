@@ -15,7 +15,11 @@ class StickOverlay : public engine::Component {
   engine::Handle<engine::RectTransform> ring;    // sized to the stick's radius
   engine::Handle<engine::RectTransform> knob;
 
+  void Start() override;
   void LateUpdate() override;
+
+ private:
+  engine::Handle<engine::Canvas> canvas_;  // the one it draws on, found once
 };
 
 // Builds the ring and the knob as the canvas's last children, so they draw on

@@ -18,14 +18,19 @@ std::filesystem::path LevelSetPath(const CommandLine& options) {
   return std::filesystem::path(SPRUNG_ASSETS_DIR) / "levels" / "level_set.json";
 }
 
-std::unique_ptr<engine::PreferenceStore> OpenPrefs(const CommandLine& options) {
+// A progress file that exists but cannot be read refuses the run: starting over would
+// overwrite progress the player still has.
+engine::Result<std::unique_ptr<engine::PreferenceStore>> OpenPrefs(const CommandLine& options) {
+  using R = engine::Result<std::unique_ptr<engine::PreferenceStore>>;
   const std::filesystem::path path =
       options.prefsPath.empty() ? engine::DefaultPreferencePath() : std::filesystem::path(options.prefsPath);
   if (path.empty()) {
     engine::Log::Warning("no data directory (HOME is not set): progress is kept for this run only");
-    return std::make_unique<engine::MemoryPreferenceStore>();
+    return R::Ok(std::make_unique<engine::MemoryPreferenceStore>());
   }
-  return std::make_unique<engine::FilePreferenceStore>(path);
+  auto store = engine::FilePreferenceStore::Open(path);
+  if (!store) return R::Fail(store.error());
+  return R::Ok(std::move(*store));
 }
 
 // Loads every level of the set into the assets; returns the one-line reason
@@ -81,9 +86,14 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
   error = LoadLevels(LevelSetPath(options), *game->assets_, *game->templates_);
   if (!error.empty()) return nullptr;
 
+  auto prefs = OpenPrefs(options);
+  if (!prefs) {
+    error = prefs.error();
+    return nullptr;
+  }
   game->engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = options.seed});
   engine::Engine& engine = *game->engine_;
-  engine.SetPrefs(OpenPrefs(options));
+  engine.SetPrefs(std::move(*prefs));
   engine::Pointer::Of(engine).SetScreenSize(options.windowWidth, options.windowHeight);
   GameAssets& a = *game->assets_;
 

@@ -280,8 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptFile{"BelowInt32", R"({"a": -2147483649})"},
                       CorruptFile{"WrapsAsInt64", R"({"a": 18446744073709551615})"},
                       CorruptFile{"BeyondUint64", R"({"a": 99999999999999999999})"},
+                      CorruptFile{"BeyondDouble", R"({"a": 1, "b": 2.5e888})"},
                       CorruptFile{"BoolValue", R"({"a": true})"}, CorruptFile{"NullValue", R"({"a": null})"},
                       CorruptFile{"NestedObject", R"({"a": {"b": 1}})"},
+                      CorruptFile{"DeeplyNested", "{\"a\": " + std::string(200000, '[')},
                       CorruptFile{"GoodThenBadValue", R"({"a": 1, "z": "x"})"},
                       CorruptFile{"KeyNotUtf8", "{\"\xFF\": 1, \"a\": 1}"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });

@@ -15,7 +15,7 @@
 //     While not active and enabled, Play and Restart do nothing.
 //   - With `loop`, the animation starts over as soon as it ends, without the delay (that comes
 //     before the first round only, and again after Restart); a round starts from the frame the last
-//     one ended in, without the rest of that frame, so a round may run up to a frame long. Without
+//     one ended in, without the rest of that frame, so a round may last up to a frame longer. Without
 //     `loop` it stops at its end, kept so Restart can replay it.
 //   - A newly built animation starts advancing in the frame after it was built; a restarted one
 //     advances in the tween phase of the frame it was restarted in, as every tween does.

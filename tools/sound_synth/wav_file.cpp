@@ -15,7 +15,7 @@ constexpr uint16_t kBitsPerSample = 16;
 constexpr uint16_t kBytesPerFrame = kChannels * kBitsPerSample / 8;
 
 void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
-  out.insert(out.end(), tag, tag + 4);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 void PutU16(std::vector<uint8_t>& out, uint16_t v) {

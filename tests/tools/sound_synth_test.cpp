@@ -388,8 +388,15 @@ TEST_F(CommandLine, ExitStatusesAndReasons) {
   EXPECT_EQ(Run({good, (dir_ / "missing" / "x.wav").string()}), kExitWriteFailed);
   EXPECT_THAT(err_.str(), HasSubstr("cannot create: No such file or directory"));
   if (fs::exists("/dev/full")) {
+    // A long clip overflows the stream's buffer and fails in a write; a short one stays in the
+    // buffer, so only the close can tell that the disk is full.
+    const std::string tiny = Write(
+        "tiny.json",
+        R"({"voices": [{"waveform": "sine", "pitch": 300, "envelope": {"sustain": 0.01, "decay": 0}}]})");
     EXPECT_EQ(Run({good, "/dev/full"}), kExitWriteFailed);
-    EXPECT_THAT(err_.str(), HasSubstr("No space left on device"));
+    EXPECT_THAT(err_.str(), HasSubstr("/dev/full: cannot write: No space left on device"));
+    EXPECT_EQ(Run({tiny, "/dev/full"}), kExitWriteFailed);
+    EXPECT_THAT(err_.str(), HasSubstr("/dev/full: cannot finish writing: No space left on device"));
   }
 }
 

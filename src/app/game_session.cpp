@@ -8,7 +8,7 @@
 #include "platform/input/game_controller.h"
 #include "platform/input/on_screen_stick.h"
 #include "platform/input/pointer.h"
-#include "platform/prefs/preference_store.h"
+#include "platform/prefs/preferences.h"
 #include "scene/level_template.h"
 
 namespace {
@@ -83,7 +83,7 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
 
   game->engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = options.seed});
   engine::Engine& engine = *game->engine_;
-  engine.SetPrefs(OpenPrefs(options));
+  engine.System<engine::Preferences>().SetStore(OpenPrefs(options));
   engine::Pointer::Of(engine).SetScreenSize(options.windowWidth, options.windowHeight);
   GameAssets& a = *game->assets_;
 

@@ -18,11 +18,15 @@ namespace {
 constexpr int64_t kFramesPerLevel = 120 * 60;
 
 std::unique_ptr<GameSession> Session(const CommandLine& options, std::ostream& out,
-                                     GameSession::Player player) {
-  std::string error;
-  std::unique_ptr<GameSession> game = GameSession::Create(options, out, error, player);
-  if (!game) std::cerr << "sprung: " << error << "\n";
-  return game;
+                                     GameSession::Player player,
+                                     engine::BackendSet backends = engine::BackendSet::Null()) {
+  engine::Result<std::unique_ptr<GameSession>> game =
+      GameSession::Create(options, out, player, std::move(backends));
+  if (!game) {
+    std::cerr << "sprung: " << game.error() << "\n";
+    return nullptr;
+  }
+  return std::move(*game);
 }
 
 int PlayHeadless(const CommandLine& options, std::ostream& out) {
@@ -37,7 +41,7 @@ int PlayHeadless(const CommandLine& options, std::ostream& out) {
     if (report.LevelsEnded() >= levels) engine.RequestQuit();
   });
   const engine::HeadlessRun run =
-      engine::RunHeadless(engine, kFramesPerLevel * levels, GameSession::kFrameSeconds);
+      engine::RunHeadless(engine, game->backends(), kFramesPerLevel * levels, GameSession::kFrameSeconds);
   report.PrintSummary();
   if (!run.quitRequested) {
     engine::Log::Error("the run stalled after " + std::to_string(report.LevelsEnded()) + " of " +
@@ -58,9 +62,12 @@ std::unique_ptr<engine::RenderBackend> MakeWindowRenderer() {
 
 // A person plays in a window until it closes (or, with --levels, until they
 // go on from the last level). Nothing is lost on closing: progress is
-// written through as it changes.
+// written through as it changes. The window draws with GL; sound, haptics,
+// analytics and the social SDK are still the null twins.
 int PlayInWindow(const CommandLine& options, std::ostream& out, bool& fellBack) {
-  std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Person);
+  engine::BackendSet backends = engine::BackendSet::Null();
+  backends.makeRender = MakeWindowRenderer;
+  std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Person, std::move(backends));
   if (!game) return 2;
   RaceReporter& report = game->report();
   engine::Engine& engine = game->engine();
@@ -72,7 +79,7 @@ int PlayInWindow(const CommandLine& options, std::ostream& out, bool& fellBack) 
   engine::WindowOptions window;
   window.width = options.windowWidth;
   window.height = options.windowHeight;
-  const engine::WindowedRun run = engine::RunWindowed(engine, window, MakeWindowRenderer);
+  const engine::WindowedRun run = engine::RunWindowed(engine, game->backends(), window);
   if (run.exit == engine::WindowedExit::Failed) {
     engine::Log::Warning("no window (" + run.error + "): playing headless");
     fellBack = true;

@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include <filesystem>
+#include <string>
 
 #include "app/stick_overlay.h"
 #include "platform/core/game_object.h"
@@ -8,7 +9,7 @@
 #include "platform/input/game_controller.h"
 #include "platform/input/on_screen_stick.h"
 #include "platform/input/pointer.h"
-#include "platform/prefs/preference_store.h"
+#include "platform/prefs/preferences.h"
 #include "scene/level_template.h"
 
 namespace {
@@ -78,22 +79,23 @@ void BindAutopilot(GameAssets& a, Autopilot& pilot, RaceReporter& report) {
 
 }  // namespace
 
-std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std::ostream& out,
-                                                 std::string& error, Player player) {
+engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLine& options,
+                                                                 std::ostream& out, Player player,
+                                                                 engine::BackendSet backends) {
+  using Created = engine::Result<std::unique_ptr<GameSession>>;
   std::unique_ptr<GameSession> game(new GameSession());
   game->assets_ = std::make_unique<GameAssets>();
   game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
-  error = LoadLevels(LevelSetPath(options), *game->assets_, *game->templates_);
-  if (!error.empty()) return nullptr;
+  const std::string refused = LoadLevels(LevelSetPath(options), *game->assets_, *game->templates_);
+  if (!refused.empty()) return Created::Fail(refused);
 
   auto prefs = OpenPrefs(options);
-  if (!prefs) {
-    error = prefs.error();
-    return nullptr;
-  }
+  if (!prefs) return Created::Fail(prefs.error());
+  game->backends_ = std::move(backends);
   game->engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = options.seed});
   engine::Engine& engine = *game->engine_;
-  engine.SetPrefs(std::move(*prefs));
+  game->attached_ = std::make_unique<engine::BackendAttachment>(engine, game->backends_);
+  engine.System<engine::Preferences>().SetStore(std::move(*prefs));
   engine::Pointer::Of(engine).SetScreenSize(options.windowWidth, options.windowHeight);
   GameAssets& a = *game->assets_;
 
@@ -123,5 +125,5 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
         engine::GameController::Of(engine).AddDevice<engine::OnScreenStick>(engine::Pointer::Of(engine));
     AddStickOverlay(*game->scene_.canvas, stick);
   }
-  return game;
+  return Created::Ok(std::move(game));
 }

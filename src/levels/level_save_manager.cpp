@@ -2,12 +2,12 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/prefs/preference_store.h"
+#include "platform/prefs/preferences.h"
 
 namespace Velmora {
 
 void LevelSaveManager::LoadPlayerPref() {
-  engine::PreferenceStore& prefs = engine().Prefs();
+  engine::PreferenceStore& prefs = engine::Preferences::Of(engine());
   currentLevel->SetValue(prefs.GetInt(saveKey, 0));
   const int played = prefs.GetInt(PlayedKey(), 0);
   if (played != 0) {
@@ -28,7 +28,7 @@ void LevelSaveManager::UpdatePlayerPref() {
     engine::Log::Error("the level set is empty: there is no level to play");
     return;
   }
-  engine::PreferenceStore& prefs = engine().Prefs();
+  engine::PreferenceStore& prefs = engine::Preferences::Of(engine());
 
   bool skip = true;
   if (prefs.GetInt(kTutorialAvailableKey, 1) != 0) {
@@ -64,7 +64,7 @@ int LevelSaveManager::SkipTutorialLevels(int index, int levelCount) const {
 
 void LevelSaveManager::UpdatePlayerTotalLevel() {
   levelsPlayed->SetValue(levelsPlayed->Value() + 1);
-  engine().Prefs().SetInt(PlayedKey(), levelsPlayed->Value());
+  engine::Preferences::Of(engine()).SetInt(PlayedKey(), levelsPlayed->Value());
 }
 
 }  // namespace Velmora

@@ -40,8 +40,9 @@ class Screenshot : public ::testing::Test {
                           ("sprung-screenshot-" + std::to_string(::getpid()) + ".json"))
                              .string();
     std::filesystem::remove(options_.prefsPath);
-    game_ = GameSession::Create(options_, out_, error);
-    ASSERT_TRUE(game_) << error;
+    auto created = GameSession::Create(options_, out_);
+    ASSERT_TRUE(created) << created.error();
+    game_ = std::move(*created);
   }
   void TearDown() override {
     game_.reset();

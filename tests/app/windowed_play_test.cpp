@@ -110,9 +110,17 @@ TEST(WindowedPlay, APersonFinishesTheFirstLevelWithMouseAndKeyboard) {
           .string();
   std::filesystem::remove(options.prefsPath);
   std::ostringstream out;
-  std::string error;
-  auto game = GameSession::Create(options, out, error, GameSession::Player::Person);
-  ASSERT_TRUE(game) << error;
+  bool drawn = false;
+  engine::BackendSet backends = engine::BackendSet::Null();
+  backends.makeRender = [&]() -> std::unique_ptr<engine::RenderBackend> {
+    std::string glError;
+    auto backend = engine::MakeGlRenderBackend(glError);
+    drawn = backend != nullptr;
+    return backend;
+  };
+  auto created = GameSession::Create(options, out, GameSession::Player::Person, std::move(backends));
+  ASSERT_TRUE(created) << created.error();
+  std::unique_ptr<GameSession> game = std::move(*created);
   ASSERT_EQ(game->pilot(), nullptr);
 
   ScriptedPerson person(*game);
@@ -121,14 +129,8 @@ TEST(WindowedPlay, APersonFinishesTheFirstLevelWithMouseAndKeyboard) {
     // A stuck script fails instead of running for ever; the level takes 15 s.
     if (game->engine().GetTime().time > 60) game->engine().RequestQuit();
   });
-  bool drawn = false;
-  const engine::WindowedRun run = engine::RunWindowed(game->engine(), {kWidth, kHeight, "Sprung test"},
-                                                      [&]() -> std::unique_ptr<engine::RenderBackend> {
-                                                        std::string glError;
-                                                        auto backend = engine::MakeGlRenderBackend(glError);
-                                                        drawn = backend != nullptr;
-                                                        return backend;
-                                                      });
+  const engine::WindowedRun run =
+      engine::RunWindowed(game->engine(), game->backends(), {kWidth, kHeight, "Sprung test"});
   ASSERT_NE(run.exit, engine::WindowedExit::Failed) << run.error;
   EXPECT_TRUE(drawn);
 

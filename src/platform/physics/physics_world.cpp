@@ -844,7 +844,10 @@ void PhysicsWorld::FindContacts() {
   };
   auto began = [&](const Contact& k) {
     if (k.trigger) {
+      // The first step of an overlap is a step of the stay as well: a handler
+      // that keeps its state in stay must see it in the step things begin.
       emit(EventKind::TriggerEnter, k);
+      emit(EventKind::TriggerStay, k);
     } else if (IsDynamic(*k.a) || IsDynamic(*k.b)) {
       emit(EventKind::CollisionEnter, k);
     }

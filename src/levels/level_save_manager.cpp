@@ -1,5 +1,7 @@
 #include "levels/level_save_manager.h"
 
+#include <limits>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/preferences.h"
@@ -63,7 +65,9 @@ int LevelSaveManager::SkipTutorialLevels(int index, int levelCount) const {
 }
 
 void LevelSaveManager::UpdatePlayerTotalLevel() {
-  levelsPlayed->SetValue(levelsPlayed->Value() + 1);
+  // Saturates: a count edited up to the limit in the store must not wrap to a negative one.
+  const int played = levelsPlayed->Value();
+  levelsPlayed->SetValue(played < std::numeric_limits<int>::max() ? played + 1 : played);
   engine::Preferences::Of(engine()).SetInt(PlayedKey(), levelsPlayed->Value());
 }
 

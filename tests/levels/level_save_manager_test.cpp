@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <optional>
 #include <vector>
 
@@ -116,6 +118,12 @@ TEST(LevelSaveManager, PlayedCountAndIndexAreKeptApart) {
   EXPECT_EQ(prefs.GetInt("Slot"), 1);
   EXPECT_EQ(levelsPlayed.Value(), 2);
   EXPECT_FALSE(prefs.HasKey("LevelIndex"));
+
+  // A count edited up to the limit stays there instead of wrapping.
+  levelsPlayed.SetValue(std::numeric_limits<int>::max());
+  store.UpdatePlayerTotalLevel();
+  EXPECT_EQ(levelsPlayed.Value(), std::numeric_limits<int>::max());
+  EXPECT_EQ(prefs.GetInt("SlotPlayed"), std::numeric_limits<int>::max());
 }
 
 TEST(LevelSaveManager, EmptyLevelSetIsRefusedWithoutAnnouncing) {

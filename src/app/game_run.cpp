@@ -8,6 +8,7 @@
 #include "platform/app/headless_host.h"
 #include "platform/app/sdl_host.h"
 #include "platform/core/log.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/gl/gl_render_backend.h"
 #include "platform/render/gl/offscreen_context.h"
 #include "platform/render/png_writer.h"
@@ -16,6 +17,15 @@ namespace {
 
 // A level that has not ended after this long has stalled.
 constexpr int64_t kFramesPerLevel = 120 * 60;
+
+// The run ended but the progress store could not save what it holds: tried once more,
+// then said, with its own exit status so a script can tell it from a stalled run.
+int ProgressStatus(GameSession& game, int status) {
+  engine::PreferenceStore& prefs = engine::Preferences::Of(game.engine());
+  if (!prefs.Unsaved() || prefs.RetrySave()) return status;
+  std::cerr << "sprung: progress not saved: " << prefs.UnsavedReason() << "\n";
+  return status == 0 ? kExitProgressNotSaved : status;
+}
 
 std::unique_ptr<GameSession> Session(const CommandLine& options, std::ostream& out,
                                      GameSession::Player player,
@@ -46,9 +56,9 @@ int PlayHeadless(const CommandLine& options, std::ostream& out) {
   if (!run.quitRequested) {
     engine::Log::Error("the run stalled after " + std::to_string(report.LevelsEnded()) + " of " +
                        std::to_string(levels) + " levels");
-    return 1;
+    return ProgressStatus(*game, 1);
   }
-  return 0;
+  return ProgressStatus(*game, 0);
 }
 
 // The GL backend, made once the window's context is current. Without one the
@@ -86,7 +96,7 @@ int PlayInWindow(const CommandLine& options, std::ostream& out, bool& fellBack) 
     return 0;
   }
   report.PrintSummary();
-  return 0;
+  return ProgressStatus(*game, 0);
 }
 
 // The autopilot plays up to the moment asked for; that frame is drawn

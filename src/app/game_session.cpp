@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/stick_overlay.h"
+#include "app/unsaved_progress_notice.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/input/game_controller.h"
@@ -125,5 +126,6 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
         engine::GameController::Of(engine).AddDevice<engine::OnScreenStick>(engine::Pointer::Of(engine));
     AddStickOverlay(*game->scene_.canvas, stick);
   }
+  AddUnsavedProgressNotice(*game->scene_.canvas);
   return Created::Ok(std::move(game));
 }

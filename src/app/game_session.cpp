@@ -39,15 +39,15 @@ engine::Result<std::unique_ptr<engine::PreferenceStore>> OpenPrefs(const Command
 // when the set or one of its levels is refused.
 std::string LoadLevels(const std::filesystem::path& setPath, GameAssets& assets,
                        const RaceTemplates& templates) {
-  const Result<LevelSet> set = LoadLevelSet(setPath);
-  if (!set.ok()) return set.error;
-  for (const std::filesystem::path& file : set.value->levels) {
-    const Result<LevelDescription> level = LoadLevelFile(file);
-    if (!level.ok()) return level.error;
-    assets.levelTemplates.push_back(MakeLevelTemplate(*level.value, assets, templates));
+  const engine::Result<LevelSet> set = LoadLevelSet(setPath);
+  if (!set.ok()) return set.error();
+  for (const std::filesystem::path& file : set->levels) {
+    const engine::Result<LevelDescription> level = LoadLevelFile(file);
+    if (!level.ok()) return level.error();
+    assets.levelTemplates.push_back(MakeLevelTemplate(*level, assets, templates));
     assets.levelSet.Add(assets.levelTemplates.back().get());
   }
-  for (int index : set.value->tutorialLevels)
+  for (int index : set->tutorialLevels)
     assets.tutorialLevels.Add(index);
   return {};
 }

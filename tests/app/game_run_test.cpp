@@ -81,8 +81,8 @@ TEST_F(GameRun, ThreeLevelsFromFreshPrefsPlayEveryPhaseInOrder) {
                                            "prompt hidden", "countdown", "start"};
   const std::filesystem::path assets =
       std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "levels";
-  const Result<LevelSet> set = LoadLevelSet(assets / "level_set.json");
-  ASSERT_TRUE(set.ok()) << set.error;
+  const engine::Result<LevelSet> set = LoadLevelSet(assets / "level_set.json");
+  ASSERT_TRUE(set.ok()) << set.error();
 
   for (auto& [level, texts] : perLevel) {
     std::vector<std::string> kinds;
@@ -102,9 +102,10 @@ TEST_F(GameRun, ThreeLevelsFromFreshPrefsPlayEveryPhaseInOrder) {
 
     // Finishes count up from 1, each runner stands at the finish line when it
     // is recorded, and the outcome follows the player's finish.
-    const Result<LevelDescription> file = LoadLevelFile(set.value->levels.at(static_cast<size_t>(level - 1)));
-    ASSERT_TRUE(file.ok()) << file.error;
-    const float lineZ = file.value->finishLine.z;
+    const engine::Result<LevelDescription> file =
+        LoadLevelFile(set->levels.at(static_cast<size_t>(level - 1)));
+    ASSERT_TRUE(file.ok()) << file.error();
+    const float lineZ = file->finishLine.z;
     int expectedPlace = 1;
     bool decided = false;
     for (const auto& t : texts) {

@@ -1,6 +1,7 @@
 #include "camera/camera_manager.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/transform.h"
 #include "platform/math/math.h"
 #include "platform/tween/tween.h"
@@ -85,4 +86,8 @@ void CameraManager::ToggleMode() {
 
 void CameraManager::OnValidate() {
   if (!cam) cam = gameObject().GetComponentInChildren<engine::Camera>();
+}
+
+void CameraManager::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("cam", cam);
 }

@@ -73,4 +73,5 @@ class CameraManager : public engine::Component {
   void ToggleMode();
 
   void OnValidate() override;
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
 };

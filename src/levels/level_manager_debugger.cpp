@@ -1,6 +1,7 @@
 #include "levels/level_manager_debugger.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
 
 namespace Velmora {
 
@@ -8,6 +9,15 @@ void LevelManagerDebugger::SetSkipLevels(bool value) {
   if (LevelSaveManager* store = saveManager.Get())
     store->tutorialLevels = value ? skippableLevelsIndex : nullptr;
   skipLevels = value;
+}
+
+void LevelManagerDebugger::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("levelSet", levelSet);
+  check.Required("currentLevel", currentLevel);
+  check.Required("requestLevel", requestLevel);
+  check.Required("unlockedNewLevel", unlockedNewLevel);
+  check.Required("LevelSaveManager", gameObject().GetComponentInChildren<LevelSaveManager>(true));
+  check.Required("LevelLoaderAsync", gameObject().GetComponentInChildren<LevelLoaderAsync>(true));
 }
 
 void LevelManagerDebugger::Start() {

@@ -27,6 +27,9 @@ class LevelManagerDebugger : public engine::Component {
   // after start, when the store has been found.
   void SetSkipLevels(bool value);
 
+  // levelSet, currentLevel, both channels, and a store and a loader on this
+  // object or below it (named by their types).
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void Start() override;
   // Advances the index by one, raises unlockedNewLevel, then requests the level.
   void NextLevelRaise();

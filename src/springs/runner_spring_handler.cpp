@@ -2,6 +2,7 @@
 
 #include "kit/scene_helper.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
 #include "platform/tween/tween.h"
 
 namespace {
@@ -20,6 +21,13 @@ void RunnerSpringHandler::SetReferences(engine::Handle<RunnerBehaviour> runnerBe
   runnerAnimation = animation;
   trajectory = launchTrajectory;
   rigidbody = body;
+}
+
+void RunnerSpringHandler::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("runner", runner);
+  check.Required("runnerAnimation", runnerAnimation);
+  check.Required("trajectory", trajectory);
+  check.Required("rigidbody", rigidbody);
 }
 
 void RunnerSpringHandler::Start() {

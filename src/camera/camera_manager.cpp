@@ -85,7 +85,8 @@ void CameraManager::ToggleMode() {
 }
 
 void CameraManager::OnValidate() {
-  if (!cam) cam = gameObject().GetComponentInChildren<engine::Camera>();
+  // On this object or below it: a camera object switched off in the scene still counts.
+  if (!cam) cam = gameObject().GetComponentInChildren<engine::Camera>(true);
 }
 
 void CameraManager::DeclareReferences(engine::ReferenceCheck& check) const {

@@ -55,7 +55,7 @@ class CameraManager : public engine::Component {
   // change to another mode, so the scene's transforms and field of view must already match it.
   CameraMode _mode = CameraMode::Run;
   // The camera whose field of view and local z change; required. Editable by the scene; when empty,
-  // OnValidate fills it with the first camera on this object or below it (active objects only).
+  // OnValidate fills it with the first camera on this object or below it, inactive objects included.
   engine::Handle<engine::Camera> cam;
   // Not read; see the note at the top of this file.
   float DollyZOffset = 2;

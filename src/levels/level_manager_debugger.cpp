@@ -23,13 +23,14 @@ void LevelManagerDebugger::DeclareReferences(engine::ReferenceCheck& check) cons
 void LevelManagerDebugger::Start() {
   if (forceLevel) currentLevel.SetValue(forceLevelIndex);
 
-  // Skipping is on at start, whatever skipLevels holds.
-  LevelSaveManager* store = gameObject().GetComponentInChildren<LevelSaveManager>();
+  // Skipping is on at start, whatever skipLevels holds. The store and the
+  // loader count wherever they are below, even on an object switched off.
+  LevelSaveManager* store = gameObject().GetComponentInChildren<LevelSaveManager>(true);
   saveManager = store;
   store->levelSet = levelSet;
   store->tutorialLevels = skippableLevelsIndex;
 
-  gameObject().GetComponentInChildren<LevelLoaderAsync>()->levelSet = levelSet;
+  gameObject().GetComponentInChildren<LevelLoaderAsync>(true)->levelSet = levelSet;
 
   requestLevel->Raise(currentLevel.Value());
 }

@@ -48,6 +48,19 @@ TEST_F(CameraRigTest, OnValidateFillsTheCameraFromTheRigOrBelowAndKeepsOneTheSce
   EXPECT_EQ(preset.cam.Get(), &elsewhere);
 }
 
+// A camera object switched off in the scene is still the rig's camera.
+TEST_F(CameraRigTest, OnValidateFindsTheCameraOnAnInactiveObjectToo) {
+  engine::Template rig("rig with its camera off", [](engine::GameObject& pivot) {
+    pivot.AddComponent<CameraManager>();
+    engine::GameObject& camera = pivot.CreateChild("camera");
+    camera.SetActive(false);
+    camera.AddComponent<engine::Camera>();
+  });
+  CameraManager& m = *scene().Instantiate(rig).GetComponent<CameraManager>();
+  ASSERT_TRUE(m.cam);
+  EXPECT_EQ(&m.cam->gameObject(), &m.transform().GetChild(0).gameObject());
+}
+
 // ---------------------------------------------------------------------------------------------
 // SetMode
 

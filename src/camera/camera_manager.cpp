@@ -39,7 +39,8 @@ void CameraManager::SetMode(CameraMode mode) {
   engine::Transform& rig = transform();
   const float z = rig.Position().z;
 
-  cam->fieldOfView = framing.fov;
+  const CameraAutoFOV* fit = autoFov.Get();
+  cam->fieldOfView = fit ? fit->FitVerticalFov(framing.fov, cam->Aspect()) : framing.fov;
 
   engine::Tweens& tweens = engine::Tweens::Of(engine());
   engine::Transform& camTransform = cam->transform();

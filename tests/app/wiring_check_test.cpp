@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "camera/camera_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reference_check.h"
 #include "platform/core/scene.h"
+#include "platform/input/pointer.h"
 #include "race/level_behaviour.h"
 #include "race/placement_icon_behaviour.h"
 #include "springs/trajectory.h"
@@ -24,6 +26,11 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+
+// The screen's pixel size, as a window of that size gives it.
+void SetScreen(engine::Engine& engine, int width, int height) {
+  engine::Pointer::Of(engine).SetScreenSize(width, height);
+}
 
 class WiringCheck : public ::testing::Test {
  protected:
@@ -96,6 +103,24 @@ TEST_F(WiringCheck, ATemplateMissingOneBindingIsNamedByObjectComponentAndField) 
   scene().Instantiate(broken);
 
   EXPECT_THAT(Unset(), ElementsAre("Player/Trajectory: Trajectory.dotTemplate"));
+}
+
+// The start framing's field of view is the 9:16 screen's, fitted to the screen the race is set up on.
+TEST_F(WiringCheck, TheStartFramingKeepsTheHorizontalViewOnAnyScreenShape) {
+  struct Screen {
+    int width;
+    int height;
+    float fov;  // degrees: 2 atan(tan 30 x (9 / 16) / aspect)
+  };
+  CameraManager& modes = *game->scene().cameraManager;
+  for (const Screen screen : {Screen{1536, 2048, 46.8264f}, Screen{1080, 2340, 70.2639f}}) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    SetScreen(game->engine(), screen.width, screen.height);
+    modes.SetRunMode();  // a change away first: the set-up's Start framing must be a change
+    assets().raceSetup.Raise();
+    EXPECT_EQ(modes._mode, CameraMode::Start);
+    EXPECT_NEAR(modes.cam->fieldOfView, screen.fov, 0.01f);
+  }
 }
 
 }  // namespace

@@ -2,11 +2,21 @@
 
 #include <limits>
 
+#include "levels/level_manager_debugger.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/reference_check.h"
 #include "platform/prefs/preferences.h"
 
 namespace Velmora {
+
+void LevelSaveManager::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("levelSet", levelSet || gameObject().GetComponentInParent<LevelManagerDebugger>());
+  check.Required("dataLoaded", dataLoaded);
+  check.Required("currentLevel", currentLevel);
+  check.Required("levelsPlayed", levelsPlayed);
+}
 
 void LevelSaveManager::LoadPlayerPref() {
   engine::PreferenceStore& prefs = engine::Preferences::Of(engine());

@@ -84,7 +84,7 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
   game->engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = options.seed});
   engine::Engine& engine = *game->engine_;
   engine.SetPrefs(OpenPrefs(options));
-  engine::Pointer::Of(engine).SetScreenSize(options.windowWidth, options.windowHeight);
+  engine::Screen::Of(engine).SetSize(options.windowWidth, options.windowHeight);
   GameAssets& a = *game->assets_;
 
   // The players bind before the scene, so each line is printed before the

@@ -64,10 +64,12 @@ int PlayHeadless(const CommandLine& options, std::ostream& out) {
 // The GL backend, made once the window's context is current. Without one the
 // window stays blank rather than the run failing.
 std::unique_ptr<engine::RenderBackend> MakeWindowRenderer() {
-  std::string error;
-  std::unique_ptr<engine::RenderBackend> backend = engine::MakeGlRenderBackend(error);
-  if (!backend) engine::Log::Error("no renderer: " + error);
-  return backend;
+  engine::Result<std::unique_ptr<engine::RenderBackend>> backend = engine::MakeGlRenderBackend();
+  if (!backend) {
+    engine::Log::Error("no renderer: " + backend.error());
+    return nullptr;
+  }
+  return std::move(*backend);
 }
 
 // A person plays in a window until it closes (or, with --levels, until they
@@ -104,23 +106,28 @@ int PlayInWindow(const CommandLine& options, std::ostream& out, bool& fellBack) 
 int TakeScreenshot(const CommandLine& options, std::ostream& out) {
   std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Autopilot);
   if (!game) return 2;
-  std::string error;
   const int width = options.windowWidth, height = options.windowHeight;
-  std::unique_ptr<engine::OffscreenContext> context = engine::OffscreenContext::Create(width, height, error);
-  std::unique_ptr<engine::RenderBackend> backend = context ? engine::MakeGlRenderBackend(error) : nullptr;
+  engine::Result<std::unique_ptr<engine::OffscreenContext>> context =
+      engine::OffscreenContext::Create(width, height);
+  if (!context) {
+    std::cerr << "sprung: cannot render offscreen: " << context.error() << "\n";
+    return 1;
+  }
+  engine::Result<std::unique_ptr<engine::RenderBackend>> backend = engine::MakeGlRenderBackend();
   if (!backend) {
-    std::cerr << "sprung: cannot render offscreen: " << error << "\n";
+    std::cerr << "sprung: cannot render offscreen: " << backend.error() << "\n";
     return 1;
   }
   const auto frames =
       static_cast<int64_t>(std::ceil(options.screenshotAt / GameSession::kFrameSeconds - 1e-3));
   for (int64_t i = 0; i < frames && !game->engine().QuitRequested(); ++i)
     game->Step();
-  backend->Draw(game->engine(), width, height);
+  (*backend)->Draw(game->engine(), width, height);
   std::vector<uint8_t> rgba;
-  context->ReadPixels(rgba);
-  if (!engine::WritePng(options.screenshotPath, width, height, rgba, error)) {
-    std::cerr << "sprung: " << error << "\n";
+  (*context)->ReadPixels(rgba);
+  if (const engine::Status written = engine::WritePng(options.screenshotPath, width, height, rgba);
+      !written) {
+    std::cerr << "sprung: " << written.error() << "\n";
     return 1;
   }
   out << "screenshot: " << options.screenshotPath << " (" << width << "x" << height << ", at "

@@ -97,7 +97,7 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   engine::Engine& engine = *game->engine_;
   game->attached_ = std::make_unique<engine::BackendAttachment>(engine, game->backends_);
   engine.System<engine::Preferences>().SetStore(std::move(*prefs));
-  engine::Pointer::Of(engine).SetScreenSize(options.windowWidth, options.windowHeight);
+  engine::Screen::Of(engine).SetSize(options.windowWidth, options.windowHeight);
   GameAssets& a = *game->assets_;
 
   // The players bind before the scene, so each line is printed before the

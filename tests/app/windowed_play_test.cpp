@@ -12,7 +12,7 @@
 #include "app/game_session.h"
 #include "platform/app/sdl_host.h"
 #include "platform/core/game_object.h"
-#include "platform/input/pointer.h"
+#include "platform/core/screen.h"
 #include "platform/render/gl/gl_render_backend.h"
 #include "platform/ui/rect_transform.h"
 #include "support/windowed_test_support.h"
@@ -88,7 +88,7 @@ class ScriptedPerson {
   }
 
  private:
-  engine::Vector2 Centre() const { return engine::Pointer::Of(game_.engine()).ScreenSize() * 0.5f; }
+  engine::Vector2 Centre() const { return engine::Screen::Of(game_.engine()).Size() * 0.5f; }
 
   GameSession& game_;
   bool running_ = false;
@@ -113,10 +113,9 @@ TEST(WindowedPlay, APersonFinishesTheFirstLevelWithMouseAndKeyboard) {
   bool drawn = false;
   engine::BackendSet backends = engine::BackendSet::Null();
   backends.makeRender = [&]() -> std::unique_ptr<engine::RenderBackend> {
-    std::string glError;
-    auto backend = engine::MakeGlRenderBackend(glError);
-    drawn = backend != nullptr;
-    return backend;
+    auto backend = engine::MakeGlRenderBackend();
+    drawn = backend.ok();
+    return backend ? std::move(*backend) : nullptr;
   };
   auto created = GameSession::Create(options, out, GameSession::Player::Person, std::move(backends));
   ASSERT_TRUE(created) << created.error();

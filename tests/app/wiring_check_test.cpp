@@ -17,7 +17,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/reference_check.h"
 #include "platform/core/scene.h"
-#include "platform/input/pointer.h"
+#include "platform/core/screen.h"
 #include "race/level_behaviour.h"
 #include "race/placement_icon_behaviour.h"
 #include "springs/trajectory.h"
@@ -29,7 +29,7 @@ using ::testing::IsEmpty;
 
 // The screen's pixel size, as a window of that size gives it.
 void SetScreen(engine::Engine& engine, int width, int height) {
-  engine::Pointer::Of(engine).SetScreenSize(width, height);
+  engine::Screen::Of(engine).SetSize(width, height);
 }
 
 class WiringCheck : public ::testing::Test {

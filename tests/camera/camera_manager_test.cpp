@@ -7,7 +7,7 @@
 
 #include "camera/camera_auto_fov.h"
 #include "camera_rig_fixture.h"
-#include "platform/input/pointer.h"
+#include "platform/core/screen.h"
 #include "platform/tween/tween.h"
 
 namespace camera_test {
@@ -17,7 +17,7 @@ using engine::Vector3;
 
 // The screen's pixel size, as a window of that size gives it.
 void SetScreen(engine::Engine& engine, int width, int height) {
-  engine::Pointer::Of(engine).SetScreenSize(width, height);
+  engine::Screen::Of(engine).SetSize(width, height);
 }
 
 // The framings used below, far enough apart that every blend is visible: Spring pitches up and pulls

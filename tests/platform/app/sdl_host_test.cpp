@@ -16,8 +16,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/screen.h"
 #include "platform/input/game_controller.h"
-#include "platform/input/pointer.h"
 #include "support/windowed_test_support.h"
 
 namespace engine::testing {
@@ -52,7 +52,7 @@ void PushKey(SDL_Scancode code, bool repeat) {
 // What each drawn frame looked like from the backend's side.
 struct DrawnFrame {
   int width = 0, height = 0;
-  Vector2 pointerScreen{0, 0};
+  Vector2 screen{0, 0};
   bool overlay = false;
   bool paused = false;
   float unscaledDelta = 0;
@@ -65,8 +65,8 @@ class RecordingBackend final : public RenderBackend {
   std::vector<DrawnFrame>* frames = nullptr;
 
   void Draw(Engine& engine, int width, int height) override {
-    frames->push_back({width, height, Pointer::Of(engine).ScreenSize(), debugOverlay,
-                       engine.ApplicationPaused(), engine.GetTime().unscaledDeltaTime});
+    frames->push_back({width, height, Screen::Of(engine).Size(), debugOverlay, engine.ApplicationPaused(),
+                       engine.GetTime().unscaledDeltaTime});
     if (script) script(static_cast<int>(frames->size()));
   }
 };
@@ -118,7 +118,7 @@ TEST_F(SdlHostTest, ANullBackendRunsUntilTheGameAsksToQuit) {
   EXPECT_EQ(GameController::Of(engine).DeviceCount(), 0);  // the host's input devices left with it
 }
 
-TEST_F(SdlHostTest, ClosingTheWindowEndsTheRunAndTheDrawableSizeReachesPointerAndBackend) {
+TEST_F(SdlHostTest, ClosingTheWindowEndsTheRunAndTheDrawableSizeReachesScreenAndBackend) {
   const WindowedRun run = Run([](int frame) {
     if (frame == 1) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 120, 200);
     if (frame == 3) PushType(SDL_QUIT);
@@ -130,11 +130,11 @@ TEST_F(SdlHostTest, ClosingTheWindowEndsTheRunAndTheDrawableSizeReachesPointerAn
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_EQ(frames[0].width, 90);
   EXPECT_EQ(frames[0].height, 160);
-  EXPECT_EQ(frames[0].pointerScreen, Vector2(90, 160));
+  EXPECT_EQ(frames[0].screen, Vector2(90, 160));
   for (int i : {1, 2}) {
     EXPECT_EQ(frames[i].width, 120);
     EXPECT_EQ(frames[i].height, 200);
-    EXPECT_EQ(frames[i].pointerScreen, Vector2(120, 200));
+    EXPECT_EQ(frames[i].screen, Vector2(120, 200));
   }
 }
 

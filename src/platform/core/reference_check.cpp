@@ -39,7 +39,8 @@ void Collect(const GameObject& object, std::vector<std::string>& out) {
     component->DeclareReferences(check);
     if (check.Unset().empty()) continue;
     if (path.empty()) path = PathOf(object);
-    const std::string type = TypeName(typeid(*component));
+    const Component& declared = *component;
+    const std::string type = TypeName(typeid(declared));
     for (const std::string& field : check.Unset())
       out.push_back(path + ": " + type + "." + field);
   }

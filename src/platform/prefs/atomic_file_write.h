@@ -18,4 +18,10 @@ namespace engine::prefs_internal {
 // is left behind and the previous file is untouched.
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// Removes the temporaries that writers killed between their write and their rename left
+// beside `file`: regular files named "<name>.XXXXXX" with six letters or digits. Only a
+// caller that holds the file's lock may call it, or it could remove a live writer's file.
+// Returns how many it removed; failures to remove are ignored (the next start tries again).
+int RemoveLeftoverTemporaries(const std::filesystem::path& file);
+
 }  // namespace engine::prefs_internal

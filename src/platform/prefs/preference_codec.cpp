@@ -26,12 +26,25 @@ bool FitsInt32(const nlohmann::json& value) {
 std::optional<std::string> ParsePreferences(std::string_view text, PreferenceMap& values) {
   if (text.empty()) return "the file is empty";
   nlohmann::json doc;
+  // The file is one flat object: a container inside it is refused as soon as it opens,
+  // so a deeply nested file is never built (or torn down) as a deep tree.
+  struct Nested {};
+  const auto flat = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    using Event = nlohmann::json::parse_event_t;
+    if (depth >= 1 && (event == Event::object_start || event == Event::array_start)) throw Nested{};
+    return true;
+  };
   try {
-    doc = nlohmann::json::parse(text.begin(), text.end());
+    doc = nlohmann::json::parse(text.begin(), text.end(), flat);
   } catch (const nlohmann::json::parse_error& e) {
     // The byte offset is enough to find the fault; the library's message would
     // echo raw file bytes into the log.
     return "not valid JSON (error at byte " + std::to_string(e.byte) + ")";
+  } catch (const nlohmann::json::out_of_range&) {
+    // A number too large for any type, such as 1e999.
+    return "a value is not a 32-bit integer (a number is out of range)";
+  } catch (const Nested&) {
+    return "a value is not a 32-bit integer (the file holds a nested object or array)";
   }
   if (!doc.is_object()) return "the top level is not a JSON object";
   PreferenceMap parsed;

@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +30,13 @@ using prefs_test::EntryNames;
 using prefs_test::kCorruptNamePattern;
 using prefs_test::ReadFile;
 using prefs_test::WriteFile;
+
+// The store at `file`; a refused open fails the test where it happens.
+std::unique_ptr<FilePreferenceStore> Opened(const std::filesystem::path& file) {
+  auto store = FilePreferenceStore::Open(file);
+  if (!store) throw std::runtime_error(store.error());
+  return std::move(*store);
+}
 
 class FilePreferenceStoreTest : public prefs_test::PrefsDirTest {
  protected:
@@ -59,15 +69,15 @@ TEST_F(FilePreferenceStoreTest, ValuesSurviveIntoANewStoreOnTheSameFile) {
        42},
   };
   {
-    FilePreferenceStore writer(file_);
-    EXPECT_EQ(writer.Path(), file_);
+    auto writer = Opened(file_);
+    EXPECT_EQ(writer->Path(), file_);
     for (const auto& [key, value] : entries)
-      writer.SetInt(key, value);
+      writer->SetInt(key, value);
   }
-  FilePreferenceStore reader(file_);
+  auto reader = Opened(file_);
   for (const auto& [key, value] : entries) {
-    EXPECT_TRUE(reader.HasKey(key)) << json(key).dump();
-    EXPECT_EQ(reader.GetInt(key, 12345), value) << json(key).dump();
+    EXPECT_TRUE(reader->HasKey(key)) << json(key).dump();
+    EXPECT_EQ(reader->GetInt(key, 12345), value) << json(key).dump();
   }
   json expected = json::object();
   for (const auto& [key, value] : entries)
@@ -78,72 +88,113 @@ TEST_F(FilePreferenceStoreTest, ValuesSurviveIntoANewStoreOnTheSameFile) {
 
 TEST_F(FilePreferenceStoreTest, OverwritesAndDeletesArePersisted) {
   {
-    FilePreferenceStore store(file_);
-    store.SetInt("LevelIndex", 2);
-    store.SetInt("LevelIndexPlayed", 7);
-    store.SetInt("Volume", 80);
+    auto store = Opened(file_);
+    store->SetInt("LevelIndex", 2);
+    store->SetInt("LevelIndexPlayed", 7);
+    store->SetInt("Volume", 80);
   }
   {
-    FilePreferenceStore store(file_);
-    store.SetInt("LevelIndex", 3);
-    store.DeleteKey("LevelIndexPlayed");
+    auto store = Opened(file_);
+    store->SetInt("LevelIndex", 3);
+    store->DeleteKey("LevelIndexPlayed");
   }
-  FilePreferenceStore store(file_);
-  EXPECT_EQ(store.GetInt("LevelIndex"), 3);
-  EXPECT_FALSE(store.HasKey("LevelIndexPlayed"));
+  auto store = Opened(file_);
+  EXPECT_EQ(store->GetInt("LevelIndex"), 3);
+  EXPECT_FALSE(store->HasKey("LevelIndexPlayed"));
   EXPECT_EQ(SavedJson(), json({{"LevelIndex", 3}, {"Volume", 80}}));
 
-  store.DeleteKey("LevelIndex");
-  store.DeleteKey("Volume");
+  store->DeleteKey("LevelIndex");
+  store->DeleteKey("Volume");
   EXPECT_EQ(SavedJson(), json::object());
 }
 
 TEST_F(FilePreferenceStoreTest, OnlyRealChangesWriteTheFile) {
   {
-    FilePreferenceStore store(file_);
-    store.SetInt("LevelIndex", 2);
+    auto store = Opened(file_);
+    store->SetInt("LevelIndex", 2);
   }
-  FilePreferenceStore store(file_);  // Value known from loading, not from a SetInt.
+  auto store = Opened(file_);  // Value known from loading, not from a SetInt.
   // With the file gone, any write would bring it back.
   std::filesystem::remove(file_);
-  store.SetInt("LevelIndex", 2);
-  store.DeleteKey("NeverSet");
+  store->SetInt("LevelIndex", 2);
+  store->DeleteKey("NeverSet");
   EXPECT_FALSE(std::filesystem::exists(file_));
 
-  store.SetInt("LevelIndex", 3);
+  store->SetInt("LevelIndex", 3);
   EXPECT_EQ(SavedJson(), json({{"LevelIndex", 3}}));
 }
 
 TEST_F(FilePreferenceStoreTest, MissingFileAndParentDirectoriesAreNotAProblem) {
   const std::filesystem::path nested = dir_ / "a" / "b" / "prefs.json";
-  FilePreferenceStore store(nested);
-  EXPECT_FALSE(store.HasKey("LevelIndex"));
-  store.SetInt("LevelIndex", 1);
-  EXPECT_EQ(FilePreferenceStore(nested).GetInt("LevelIndex"), 1);
+  auto store = Opened(nested);
+  EXPECT_FALSE(store->HasKey("LevelIndex"));
+  store->SetInt("LevelIndex", 1);
+  store.reset();
+  EXPECT_EQ(Opened(nested)->GetInt("LevelIndex"), 1);
   EXPECT_TRUE(log_.Entries().empty());
 }
 
-TEST_F(FilePreferenceStoreTest, LeftoverTemporaryFilesAreIgnored) {
-  // What a writer killed before its rename leaves behind.
+TEST_F(FilePreferenceStoreTest, LeftoverTemporaryFilesAreRemovedOnOpen) {
+  // What writers killed before their rename leave behind...
   WriteFile(dir_ / "prefs.json.Ab12Cd", "{\"LevelIndex\": 9");
   WriteFile(dir_ / "prefs.json.zz99ZZ", "{\"LevelIndex\": 8}");
-  EXPECT_FALSE(FilePreferenceStore(file_).HasKey("LevelIndex"));
+  // ...and what is not theirs to remove.
+  WriteFile(dir_ / "prefs.json.corrupt-20260101-120000", "kept");
+  WriteFile(dir_ / "prefs.json.notes", "kept");
+  WriteFile(dir_ / "other.json.Ab12Cd", "kept");
+  std::filesystem::create_directories(dir_ / "prefs.json.Dir123");
 
   WriteFile(file_, "{\"LevelIndex\": 2}");
-  EXPECT_EQ(FilePreferenceStore(file_).GetInt("LevelIndex"), 2);
+  EXPECT_EQ(Opened(file_)->GetInt("LevelIndex"), 2);
   EXPECT_TRUE(log_.Entries().empty());
   EXPECT_EQ(EntryNames(dir_),
-            (std::vector<std::string>{"prefs.json", "prefs.json.Ab12Cd", "prefs.json.zz99ZZ"}));
+            (std::vector<std::string>{"other.json.Ab12Cd", "prefs.json", "prefs.json.Dir123",
+                                      "prefs.json.corrupt-20260101-120000", "prefs.json.lock",
+                                      "prefs.json.notes"}));
+}
+
+TEST_F(FilePreferenceStoreTest, OneStorePerFileAtATime) {
+  auto first = Opened(file_);
+  first->SetInt("LevelIndex", 3);
+  const auto second = FilePreferenceStore::Open(file_);
+  ASSERT_FALSE(second.ok());
+  EXPECT_NE(second.error().find(file_.string()), std::string::npos) << second.error();
+  EXPECT_NE(second.error().find("another game"), std::string::npos) << second.error();
+  EXPECT_EQ(SavedJson(), json({{"LevelIndex", 3}}));  // the refused open touched nothing
+
+  first.reset();
+  EXPECT_EQ(Opened(file_)->GetInt("LevelIndex"), 3);
+}
+
+TEST_F(FilePreferenceStoreTest, SymbolicLinkIsWrittenThroughToItsTarget) {
+  const std::filesystem::path real = dir_ / "saves" / "real.json";
+  std::filesystem::create_directories(real.parent_path());
+  WriteFile(real, "{\"LevelIndex\": 4}");
+  std::filesystem::create_symlink("saves/real.json", file_);
+
+  auto store = Opened(file_);
+  EXPECT_EQ(store->GetInt("LevelIndex"), 4);
+  store->SetInt("LevelIndex", 5);
+  EXPECT_TRUE(std::filesystem::is_symlink(file_));
+  EXPECT_EQ(json::parse(ReadFile(real)), json({{"LevelIndex", 5}}));
+
+  // A dangling link's target is made by the first save.
+  store.reset();
+  std::filesystem::remove(real);
+  store = Opened(file_);
+  store->SetInt("LevelIndex", 6);
+  EXPECT_TRUE(std::filesystem::is_symlink(file_));
+  EXPECT_EQ(json::parse(ReadFile(real)), json({{"LevelIndex", 6}}));
 }
 
 TEST_F(FilePreferenceStoreTest, KeyThatIsNotUtf8IsRefusedWithoutHarmingTheFile) {
-  FilePreferenceStore store(file_);
-  store.SetInt("\xFF\xFE", 1);
+  auto store = Opened(file_);
+  store->SetInt("\xFF\xFE", 1);
   EXPECT_EQ(log_.Count(LogLevel::Error, file_.string()), 1);
-  EXPECT_FALSE(store.HasKey("\xFF\xFE"));
+  EXPECT_FALSE(store->HasKey("\xFF\xFE"));
   EXPECT_FALSE(std::filesystem::exists(file_));
 
-  store.SetInt("LevelIndex", 2);
+  store->SetInt("LevelIndex", 2);
   EXPECT_EQ(SavedJson(), json({{"LevelIndex", 2}}));
 }
 
@@ -163,9 +214,9 @@ class AcceptedFileTest : public FilePreferenceStoreTest,
 
 TEST_P(AcceptedFileTest, LoadsWithoutComplaint) {
   WriteFile(file_, GetParam().content);
-  FilePreferenceStore store(file_);
+  auto store = Opened(file_);
   for (const auto& [key, value] : GetParam().values)
-    EXPECT_EQ(store.GetInt(key, 12345), value) << key;
+    EXPECT_EQ(store->GetInt(key, 12345), value) << key;
   EXPECT_TRUE(log_.Entries().empty());
   EXPECT_EQ(ReadFile(file_), GetParam().content);
 }
@@ -193,7 +244,7 @@ TEST_P(CorruptFileTest, IsMovedAsideWithOneWarningAndDefaultsAreUsed) {
   const std::string& content = GetParam().content;
   WriteFile(file_, content);
 
-  FilePreferenceStore store(file_);
+  auto store = Opened(file_);
 
   EXPECT_FALSE(std::filesystem::exists(file_));
   const std::vector<std::string> moved = EntryNames(dir_, kCorruptNamePattern);
@@ -206,11 +257,11 @@ TEST_P(CorruptFileTest, IsMovedAsideWithOneWarningAndDefaultsAreUsed) {
   EXPECT_EQ(log_.Entries().size(), 1u);
 
   // Nothing from the bad file leaks in, not even its valid-looking parts.
-  EXPECT_FALSE(store.HasKey("a"));
-  EXPECT_EQ(store.GetInt("a", 42), 42);
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_EQ(store->GetInt("a", 42), 42);
 
   // Saving starts a fresh file and leaves the kept one alone.
-  store.SetInt("b", 5);
+  store->SetInt("b", 5);
   EXPECT_EQ(SavedJson(), json({{"b", 5}}));
   EXPECT_EQ(ReadFile(dir_ / moved[0]), content);
 }
@@ -229,17 +280,19 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptFile{"BelowInt32", R"({"a": -2147483649})"},
                       CorruptFile{"WrapsAsInt64", R"({"a": 18446744073709551615})"},
                       CorruptFile{"BeyondUint64", R"({"a": 99999999999999999999})"},
+                      CorruptFile{"BeyondDouble", R"({"a": 1, "b": 2.5e888})"},
                       CorruptFile{"BoolValue", R"({"a": true})"}, CorruptFile{"NullValue", R"({"a": null})"},
                       CorruptFile{"NestedObject", R"({"a": {"b": 1}})"},
+                      CorruptFile{"DeeplyNested", "{\"a\": " + std::string(200000, '[')},
                       CorruptFile{"GoodThenBadValue", R"({"a": 1, "z": "x"})"},
                       CorruptFile{"KeyNotUtf8", "{\"\xFF\": 1, \"a\": 1}"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FilePreferenceStoreTest, SuccessiveCorruptLoadsKeepEveryBadFile) {
   WriteFile(file_, "first");
-  FilePreferenceStore{file_};
+  Opened(file_);
   WriteFile(file_, "second");
-  FilePreferenceStore{file_};
+  Opened(file_);
 
   const std::vector<std::string> moved = EntryNames(dir_, kCorruptNamePattern);
   ASSERT_EQ(moved.size(), 2u);
@@ -249,17 +302,40 @@ TEST_F(FilePreferenceStoreTest, SuccessiveCorruptLoadsKeepEveryBadFile) {
   EXPECT_EQ(log_.Count(LogLevel::Warning), 2);
 }
 
-TEST_F(FilePreferenceStoreTest, UnreadableFileIsMovedAsideToo) {
-  // A directory opens but cannot be read as a file.
-  std::filesystem::create_directories(file_ / "inside");
-  FilePreferenceStore store(file_);
-  EXPECT_EQ(log_.Count(LogLevel::Warning, file_.string()), 1);
-  const std::vector<std::string> moved = EntryNames(dir_, kCorruptNamePattern);
-  ASSERT_EQ(moved.size(), 1u);
-  EXPECT_TRUE(std::filesystem::is_directory(dir_ / moved[0] / "inside"));
+// A path the store cannot read as a file is not corruption: the player's progress may
+// be in there, so nothing is moved or replaced and the game is told why.
+TEST_F(FilePreferenceStoreTest, PathThatIsNotARegularFileIsRefusedAndLeftAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"directory", [](const auto& p) { std::filesystem::create_directories(p / "inside"); }, "a directory"},
+      {"fifo", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "a FIFO"},
+      {"link to a directory",
+       [](const auto& p) {
+         std::filesystem::create_directories(p.parent_path() / "elsewhere");
+         std::filesystem::create_symlink("elsewhere", p);
+       },
+       "a directory"},
+      {"link loop", [](const auto& p) { std::filesystem::create_symlink(p.filename(), p); },
+       "symbolic links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    c.make(file_);
+    const std::vector<std::string> before = EntryNames(dir_);
 
-  store.SetInt("a", 1);
-  EXPECT_EQ(SavedJson(), json({{"a", 1}}));
+    const auto store = FilePreferenceStore::Open(file_);  // a FIFO must not block here
+    ASSERT_FALSE(store.ok());
+    EXPECT_NE(store.error().find(file_.string()), std::string::npos) << store.error();
+    EXPECT_NE(store.error().find(c.reason), std::string::npos) << store.error();
+    EXPECT_EQ(EntryNames(dir_, "(?!.*\\.lock$).*"), before);
+    EXPECT_TRUE(log_.Entries().empty());
+  }
 }
 
 // --- Write failures ------------------------------------------------------
@@ -267,44 +343,50 @@ TEST_F(FilePreferenceStoreTest, UnreadableFileIsMovedAsideToo) {
 // Drives a store whose every save fails and checks each change logs exactly one
 // error naming the file while the values stay usable. Tests run as root, which
 // ignores permission bits, so failures come from the shape of the path instead.
-void ExpectFailedSavesKeepValues(FilePreferenceStore& store, const LogCapture& log) {
-  const std::string path = store.Path().string();
-  store.SetInt("LevelIndex", 1);
+void ExpectFailedSavesKeepValues(FilePreferenceStore* store, const LogCapture& log) {
+  const std::string path = store->Path().string();
+  store->SetInt("LevelIndex", 1);
   EXPECT_EQ(log.Count(LogLevel::Error, path), 1);
-  store.SetInt("LevelIndex", 2);
-  store.SetInt("LevelIndex", 2);  // No change, so no save and no error.
+  store->SetInt("LevelIndex", 2);
+  store->SetInt("LevelIndex", 2);  // No change, so no save and no error.
   EXPECT_EQ(log.Count(LogLevel::Error, path), 2);
-  store.SetInt("Volume", 80);
-  store.DeleteKey("Volume");
+  store->SetInt("Volume", 80);
+  store->DeleteKey("Volume");
   EXPECT_EQ(log.Count(LogLevel::Error, path), 4);
   EXPECT_EQ(log.Count(LogLevel::Error), 4);
   EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 
-  EXPECT_EQ(store.GetInt("LevelIndex"), 2);
-  EXPECT_FALSE(store.HasKey("Volume"));
+  EXPECT_EQ(store->GetInt("LevelIndex"), 2);
+  EXPECT_FALSE(store->HasKey("Volume"));
 }
 
 TEST_F(FilePreferenceStoreTest, ParentThatIsARegularFileFailsSavesGracefully) {
   WriteFile(dir_ / "blocker", "not a directory");
-  FilePreferenceStore store(dir_ / "blocker" / "prefs.json");
+  auto store = Opened(dir_ / "blocker" / "prefs.json");
   EXPECT_TRUE(log_.Entries().empty());
 
-  ExpectFailedSavesKeepValues(store, log_);
+  ExpectFailedSavesKeepValues(store.get(), log_);
 
   EXPECT_EQ(ReadFile(dir_ / "blocker"), "not a directory");
   EXPECT_EQ(EntryNames(dir_), std::vector<std::string>{"blocker"});
 }
 
 TEST_F(FilePreferenceStoreTest, FailedRenameRemovesTheTemporaryAndNextSaveRecovers) {
-  FilePreferenceStore store(file_);
+  auto store = Opened(file_);
   // Appears after loading; a file cannot be renamed over a directory.
   std::filesystem::create_directories(file_ / "inside");
 
-  ExpectFailedSavesKeepValues(store, log_);
-  EXPECT_EQ(EntryNames(dir_), std::vector<std::string>{"prefs.json"});  // No temporaries left.
+  ExpectFailedSavesKeepValues(store.get(), log_);
+  EXPECT_EQ(EntryNames(dir_),
+            (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));  // No temporaries.
+  EXPECT_NE(store->UnsavedReason(), "");
+  EXPECT_FALSE(store->RetrySave());
 
   std::filesystem::remove_all(file_);
-  store.SetInt("Volume", 60);
+  EXPECT_TRUE(store->RetrySave());
+  EXPECT_EQ(store->UnsavedReason(), "");
+  EXPECT_EQ(SavedJson(), json({{"LevelIndex", 2}}));
+  store->SetInt("Volume", 60);
   EXPECT_EQ(SavedJson(), json({{"LevelIndex", 2}, {"Volume", 60}}));
 }
 
@@ -327,10 +409,10 @@ TEST_F(FilePreferenceStoreTest, KilledWriterLeavesOldOrNewFileNeverABrokenOne) {
     if (child == 0) {
       // Each save holds the latest counter; lap keys make the file long enough
       // that a torn write would show.
-      FilePreferenceStore store(file_);
-      for (int value = store.GetInt("Counter") + 1;; ++value) {
-        store.SetInt("Counter", value);
-        store.SetInt("Lap" + std::to_string(value % kLaps), value);
+      auto store = Opened(file_);
+      for (int value = store->GetInt("Counter") + 1;; ++value) {
+        store->SetInt("Counter", value);
+        store->SetInt("Lap" + std::to_string(value % kLaps), value);
       }
     }
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
@@ -352,7 +434,7 @@ TEST_F(FilePreferenceStoreTest, KilledWriterLeavesOldOrNewFileNeverABrokenOne) {
       EXPECT_LE(value.get<int>(), counter) << key << " in round " << round;
     }
     LogCapture loadLog;
-    EXPECT_EQ(FilePreferenceStore(file_).GetInt("Counter"), counter);
+    EXPECT_EQ(Opened(file_)->GetInt("Counter"), counter);
     EXPECT_TRUE(loadLog.Entries().empty()) << "round " << round;
     lastCounter = counter;
   }

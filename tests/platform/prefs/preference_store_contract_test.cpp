@@ -21,7 +21,7 @@ struct MemoryStoreMaker {
 
 struct FileStoreMaker {
   static std::unique_ptr<PreferenceStore> Make(const std::filesystem::path& dir) {
-    return std::make_unique<FilePreferenceStore>(dir / "prefs.json");
+    return std::move(*FilePreferenceStore::Open(dir / "prefs.json"));
   }
 };
 

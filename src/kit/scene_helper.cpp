@@ -188,8 +188,8 @@ Vector2 SceneHelper::CalculateViewportWorldSizeAtDistance(const engine::Camera& 
 
 namespace {
 
-// Lower end first, as the engine's own clamp: a range crossed over by a
-// negative margin yields its upper end rather than undefined behaviour.
+// Lower bound first, not std::clamp: a range crossed over by a negative margin
+// (min above max) is then a defined answer, min, rather than undefined behaviour.
 float ClampInto(float value, float min, float max) {
   if (value < min) return min;
   if (value > max) return max;

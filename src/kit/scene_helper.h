@@ -146,9 +146,9 @@ class SceneHelper {
   // A width x height rectangle placed at random inside `rect`. A size larger
   // than `rect` on an axis is cut to `rect`'s own and laid exactly over it.
   static engine::UiRect RandomSubRect(engine::Random& random, engine::UiRect rect, float width, float height);
-  // Each axis clamped into the widened range (lower end first, so a margin
-  // negative enough to cross the range over yields the upper end). Clamp3
-  // leaves z alone.
+  // Each axis clamped into the widened range. The lower bound is tested
+  // first, so a margin negative enough to cross the range over yields the
+  // bound moved in from the minimum edge. Clamp3 leaves z alone.
   static engine::Vector2 Clamp2(engine::UiRect rect, engine::Vector2 position, float extendDistance);
   static engine::Vector3 Clamp3(engine::UiRect rect, engine::Vector3 position, float extendDistance);
   // Every edge moved outwards by `extendDistance` (inwards when negative).

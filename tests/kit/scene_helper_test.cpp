@@ -412,8 +412,8 @@ TEST(SceneHelperRectTest, ClampKeepsEachAxisWithinTheWidenedRectangle) {
     Vector2 expected;
   };
   const Case cases[] = {
-      {{-5, 12}, 1, {-1, 11}}, {{3, 4}, 1, {3, 4}},    {{20, -20}, 0, {10, 0}},
-      {{20, 5}, -2, {8, 5}},   {{-3, 5}, -6, {16, 5}},  // crossed over: the upper end
+      {{-5, 12}, 1, {-1, 11}}, {{3, 4}, 1, {3, 4}},   {{20, -20}, 0, {10, 0}},
+      {{20, 5}, -2, {8, 5}},   {{-3, 5}, -6, {6, 6}},  // crossed over: the bound moved from x min
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.position.x << "," << c.position.y << " margin " << c.margin);
@@ -664,18 +664,19 @@ TEST_F(KitTest, WorldPointsMapOntoTheCanvasThroughTheScreen) {
   camera.SetPixelSize(200, 100);
   engine::Canvas& canvas = engine::CreateCanvas(scene(), "canvas");
   canvas.SetScreenSize({200, 100});
-  canvas.referenceResolution = {400, 200};  // half a unit per pixel: 2 units per pixel
+  canvas.referenceResolution = {400, 200};  // half a pixel per unit: 2 units per pixel
   engine::RectTransform& canvasRect = *canvas.rectTransform();
 
   // Straight ahead is the screen centre, the canvas's origin; half-way to the
-  // right edge of the view is 50 pixels right, 100 canvas units.
+  // right edge of the view is 50 pixels right, 100 canvas units, and half-way
+  // up is 25 pixels up, 50 units.
   ExpectNear(SceneHelper::WorldToCanvasPosition(canvas, canvasRect, camera, {0, 0, 10}), {0, 0}, 1e-3f);
-  ExpectNear(SceneHelper::WorldToCanvasPosition(canvas, canvasRect, camera, {10, 5, 10}), {100, 100}, 1e-3f);
+  ExpectNear(SceneHelper::WorldToCanvasPosition(canvas, canvasRect, camera, {10, 5, 10}), {100, 50}, 1e-3f);
 
   // An element of the canvas gets the point in its own space.
   engine::RectTransform& child = engine::CreateUiObject(canvas.gameObject(), "child");
   child.SetAnchoredPosition({40, -20});
-  ExpectNear(SceneHelper::WorldToCanvasPosition(canvas, child, camera, {10, 5, 10}), {60, 120}, 1e-3f);
+  ExpectNear(SceneHelper::WorldToCanvasPosition(canvas, child, camera, {10, 5, 10}), {60, 70}, 1e-3f);
 
   // Edge-on to the screen no point maps: zero.
   child.transform().SetLocalRotation(AxisTurn(90, kUp));

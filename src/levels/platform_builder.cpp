@@ -35,9 +35,14 @@ void PlatformBuilder::FindReferences() {
   }
 }
 
-float PlatformBuilder::EnvironmentParticleCount() const {
+float PlatformBuilder::EnvironmentParticleCount(float emissionAreaRate, float horizontalScale,
+                                                float areaLength) {
   // nearbyint under the default rounding mode: a half goes to the even neighbour.
-  return std::nearbyint(EmissionAreaRate * (HorizontalScale * EmissionAreaLength()));
+  return std::nearbyint(emissionAreaRate * (horizontalScale * areaLength));
+}
+
+float PlatformBuilder::EnvironmentParticleCount() const {
+  return EnvironmentParticleCount(EmissionAreaRate, HorizontalScale, EmissionAreaLength());
 }
 
 void PlatformBuilder::Build() {

@@ -57,6 +57,8 @@ class PlatformBuilder : public engine::Component {
   // The particle count Build gives the environment burst for these settings:
   // rounded to the nearest integer, a half to the even neighbour (2.5 -> 2).
   float EnvironmentParticleCount() const;
+  // The same from the lengths alone, for code that checks settings before any builder exists.
+  static float EnvironmentParticleCount(float emissionAreaRate, float horizontalScale, float areaLength);
   // The emission area's length along the track, L above.
   float EmissionAreaLength() const { return FloorLength + EndingPlatformOffset + VerticalAdd; }
 

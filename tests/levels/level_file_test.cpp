@@ -249,6 +249,8 @@ std::vector<MalformedLevel> MalformedLevels() {
        "unknown field"},
       {"unknown finish line field", [](J& j) { j["finishLine"]["x"] = 0; }, "", "finishLine.x",
        "unknown field"},
+      {"scenery past what a frame can draw", [](J& j) { j["track"]["emissionAreaRate"] = 10; }, "",
+       "track.emissionAreaRate", "gives 20900 scenery cubes over the track (at most 20000)"},
       {"no name", [](J& j) { j.erase("name"); }, "", "name", "missing required field"},
       {"no floor length", [](J& j) { j["track"].erase("floorLength"); }, "", "track.floorLength",
        "missing required field"},

@@ -34,5 +34,6 @@ struct LevelTrack {
   float EmissionAreaRate = 1;        // scenery particles per unit of area; optional
 };
 
-// "track" (required): builds "Platforms" with the pieces and "SideWalls".
+// "track" (required): builds "Platforms", laid out by its PlatformBuilder, with
+// the pieces, their walls and the scenery cubes.
 extern const LevelElementKind kTrackElement;

@@ -204,6 +204,29 @@ TEST_F(SceneTest, GizmosAreAskedForAndDrawnOnlyWithTheDebugOverlay) {
   EXPECT_TRUE(Gizmos::Of(engine).Lines().empty());
 }
 
+class SolidBoxDrawer : public Component {
+ public:
+  void OnDrawGizmos() override {
+    Gizmos& gizmos = Gizmos::Of(engine());
+    gizmos.color = colour;
+    gizmos.DrawCube({0, 1, -1}, {1.5f, 1.5f, 1.5f});
+  }
+  Color colour{1, 0, 1, 1};
+};
+
+TEST_F(SceneTest, SolidGizmoBoxesFillTheirShapeInTheirColour) {
+  SolidBoxDrawer& drawer = scene().CreateObject("solid").AddComponent<SolidBoxDrawer>();
+  const auto purplish = [](Rgba c) { return c.r > 100 && c.b > 100 && c.g < 40; };
+  backend->debugOverlay = true;
+  Render();
+  EXPECT_TRUE(purplish(AtWorld(*camera, {0, 1, -1}))) << AtWorld(*camera, {0, 1, -1});
+  EXPECT_GT(CountAll(purplish), 200);  // filled, not only edges
+
+  drawer.colour = {1, 0, 1, 0};  // fully transparent: nothing shows
+  Render();
+  EXPECT_EQ(CountAll(purplish), 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The canvas
 

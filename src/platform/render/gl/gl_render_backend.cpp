@@ -19,6 +19,30 @@
 namespace engine {
 namespace {
 
+// A gizmo's solid box as twelve triangles, each face a shade of the box's colour (the top
+// brightest, the bottom darkest) so its shape reads without lighting.
+void AppendSolidCube(const Gizmos::Cube& cube, Vector2 white, std::vector<gl::BatchVertex>& out) {
+  struct Face {
+    Vector3 normal, u, v;
+    float shade;
+  };
+  static constexpr Face kFaces[] = {
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1.0f},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 0.55f},
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0.8f},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0.8f},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 0.68f}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.68f},
+  };
+  for (const Face& f : kFaces) {
+    const Color c{cube.color.r * f.shade, cube.color.g * f.shade, cube.color.b * f.shade, cube.color.a};
+    const auto corner = [&](float a, float b) {
+      return TransformPoint(cube.toWorld, f.normal * 0.5f + f.u * a + f.v * b);
+    };
+    const Vector3 p00 = corner(-0.5f, -0.5f), p10 = corner(0.5f, -0.5f);
+    const Vector3 p11 = corner(0.5f, 0.5f), p01 = corner(-0.5f, 0.5f);
+    for (const Vector3& p : {p00, p10, p11, p00, p11, p01})
+      out.push_back({p, white, c});
+  }
+}
+
 class GlRenderBackend final : public RenderBackend {
  public:
   GlRenderBackend() = default;
@@ -33,7 +57,6 @@ class GlRenderBackend final : public RenderBackend {
 
  private:
   void DrawScene(Engine& engine, const RenderWorld& world, const Camera& camera, int width, int height);
-  void CallGizmos(Engine& engine);
   void DrawCanvases(Engine& engine, int width, int height);
 
   gl::MeshPass meshes_;
@@ -86,7 +109,7 @@ void GlRenderBackend::Draw(Engine& engine, int width, int height) {
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  if (debugOverlay) CallGizmos(engine);
+  if (debugOverlay) Gizmos::Of(engine).Collect();
   const RenderWorld& world = RenderWorld::Of(engine);
   if (const Camera* camera = world.MainCamera()) DrawScene(engine, world, *camera, width, height);
   // Whatever was drawn into the gizmo buffer is for this frame only, shown or not.
@@ -100,18 +123,6 @@ void GlRenderBackend::Draw(Engine& engine, int width, int height) {
   glDepthMask(GL_TRUE);
   glUseProgram(0);
   glBindVertexArray(0);
-}
-
-// Any component may draw gizmos (OnDrawGizmos is a Component hook) and none registers for it, so
-// this is the one walk over every live component; it runs only while the overlay is on.
-void GlRenderBackend::CallGizmos(Engine& engine) {
-  Gizmos& gizmos = Gizmos::Of(engine);
-  engine.GetScene().ForEachLiveComponent([&](Component& component) {
-    if (!component.IsActiveAndEnabled() || component.IsDestroyed()) return;
-    gizmos.ResetState();
-    component.OnDrawGizmos();
-  });
-  gizmos.ResetState();
 }
 
 void GlRenderBackend::DrawScene(Engine& engine, const RenderWorld& world, const Camera& camera, int width,
@@ -167,6 +178,11 @@ void GlRenderBackend::DrawScene(Engine& engine, const RenderWorld& world, const 
 
   if (debugOverlay) {
     if (const Gizmos* gizmos = engine.FindSystem<Gizmos>()) {
+      for (const Gizmos::Cube& cube : gizmos->Cubes())
+        AppendSolidCube(cube, white, batch_.Vertices());
+      glDisable(GL_CULL_FACE);
+      batch_.Draw(GL_TRIANGLES, view.viewProjection, atlasTexture_);
+      glEnable(GL_CULL_FACE);
       for (const Gizmos::Line& line : gizmos->Lines()) {
         batch_.Vertices().push_back({line.from, white, line.color});
         batch_.Vertices().push_back({line.to, white, line.color});

@@ -19,6 +19,9 @@
 namespace engine {
 namespace {
 
+// How much of a gizmo line shows where the scene hides it.
+constexpr float kHiddenGizmoAlpha = 0.4f;
+
 // A gizmo's solid box as twelve triangles, each face a shade of the box's colour (the top
 // brightest, the bottom darkest) so its shape reads without lighting.
 void AppendSolidCube(const Gizmos::Cube& cube, Vector2 white, std::vector<gl::BatchVertex>& out) {
@@ -183,12 +186,23 @@ void GlRenderBackend::DrawScene(Engine& engine, const RenderWorld& world, const 
       glDisable(GL_CULL_FACE);
       batch_.Draw(GL_TRIANGLES, view.viewProjection, atlasTexture_);
       glEnable(GL_CULL_FACE);
-      for (const Gizmos::Line& line : gizmos->Lines()) {
-        batch_.Vertices().push_back({line.from, white, line.color});
-        batch_.Vertices().push_back({line.to, white, line.color});
-      }
+      // Lines show through what hides them, faintly: a ray cast from inside a runner's body is
+      // the point of the debug view, and a wall must not hide where a rival is heading.
+      const auto appendLines = [&](float alpha) {
+        for (const Gizmos::Line& line : gizmos->Lines()) {
+          const Color c{line.color.r, line.color.g, line.color.b, line.color.a * alpha};
+          batch_.Vertices().push_back({line.from, white, c});
+          batch_.Vertices().push_back({line.to, white, c});
+        }
+      };
       glDepthMask(GL_FALSE);
+      appendLines(kHiddenGizmoAlpha);
+      glDepthFunc(GL_GREATER);
       batch_.Draw(GL_LINES, view.viewProjection, atlasTexture_);
+      appendLines(1);
+      glDepthFunc(GL_LEQUAL);
+      batch_.Draw(GL_LINES, view.viewProjection, atlasTexture_);
+      glDepthFunc(GL_LESS);
     }
   }
   glDepthMask(GL_TRUE);

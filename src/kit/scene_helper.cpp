@@ -1,8 +1,11 @@
 #include "kit/scene_helper.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
+#include <typeinfo>
 
+#include "platform/core/member_table.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/render/camera.h"
@@ -359,4 +362,20 @@ std::string SceneHelper::GetNameWithoutClone(const GameObject& object) {
 
 void SceneHelper::StripCloneFromName(GameObject& object) {
   object.SetName(GetNameWithoutClone(object));
+}
+
+bool SceneHelper::CopyOwnMembers(engine::Component& comp, const engine::Component& other) {
+  if (typeid(comp) != typeid(other)) return false;
+  const engine::MemberTable table = engine::MembersOf(other);
+  const std::vector<const engine::ComponentMember*> own = table.DeclaredBy(typeid(other));
+  for (const auto kind : {engine::ComponentMember::Kind::Property, engine::ComponentMember::Kind::Field}) {
+    for (const engine::ComponentMember* member : own) {
+      if (member->kind != kind || !member->Writable()) continue;
+      const std::any value = member->get(other);
+      if (!value.has_value()) continue;  // could not be read: skipped
+      // A refusal is skipped as well; the copy goes on with the next member.
+      (void)member->set(comp, value);
+    }
+  }
+  return true;
 }

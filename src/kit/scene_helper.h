@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -258,6 +259,29 @@ class SceneHelper {
     }
     return items;
   }
+  // Copies `other`'s own members into `comp` and returns `comp` as a T: the
+  // members `other`'s class declares itself in DeclareMembers (inherited ones
+  // are not copied), every writable property first, then every field. A member
+  // that cannot be read or written is skipped and the copy goes on. Returns
+  // nullptr and copies nothing when `comp` and `other` are not of the same
+  // run-time class.
+  template <class T>
+  static T* GetCopyOf(engine::Component& comp, const T& other) {
+    static_assert(std::is_base_of_v<engine::Component, T>);
+    if (!CopyOwnMembers(comp, other)) return nullptr;
+    return dynamic_cast<T*>(&comp);
+  }
+  // Adds a new T to `go`, then copies `toAdd` into it (GetCopyOf). When
+  // `toAdd` is of a class derived from T the classes differ: the new T stays
+  // on `go` uncopied and nullptr is returned.
+  template <class T>
+  static T* AddComponent(engine::GameObject& go, const T& toAdd) {
+    T& added = go.AddComponent<T>();
+    return GetCopyOf(static_cast<engine::Component&>(added), toAdd);
+  }
+  // The copy of GetCopyOf without the cast; false when the classes differ.
+  static bool CopyOwnMembers(engine::Component& comp, const engine::Component& other);
+
   // Every T on the active root objects of `scene` and their active
   // descendants, root by root in the scene's root order, each root in
   // hierarchy order. A query that walks the whole scene: not for per-frame use.

@@ -5,6 +5,7 @@
 #include "kit/scene_helper.h"
 #include "platform/core/assert.h"
 #include "platform/core/member_table.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/transform.h"
 
 namespace {
@@ -81,6 +82,14 @@ void PlatformBuilder::DeclareMembers(engine::MemberTable& table) const {
       .Field<&PlatformBuilder::_endingPlatform>("_endingPlatform")
       .Field<&PlatformBuilder::_sideWalls>("_sideWalls")
       .Field<&PlatformBuilder::_envCubes>("_envCubes");
+}
+
+void PlatformBuilder::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("_startingPlatform", _startingPlatform);
+  check.Required("_centralPlatform", _centralPlatform);
+  check.Required("_endingPlatform", _endingPlatform);
+  check.Required("_sideWalls", _sideWalls);
+  check.Required("_envCubes", _envCubes);
 }
 
 void FixPillars::ResetTemplates() {

@@ -63,6 +63,9 @@ class PlatformBuilder : public engine::Component {
   float EmissionAreaLength() const { return FloorLength + EndingPlatformOffset + VerticalAdd; }
 
   void DeclareMembers(engine::MemberTable& table) const override;
+  // The pieces, as the latest Build found them: a level laid out by its
+  // builder has them all.
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
 
  private:
   void FindReferences();

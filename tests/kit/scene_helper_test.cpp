@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "kit_test_support.h"
 #include "platform/core/handle.h"
+#include "platform/core/member_table.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/render/camera.h"
@@ -820,6 +822,123 @@ TEST_F(KitTest, FindInterfacesWalksActiveRootsInOrder) {
   Marked& b = Create("inB", &rootB).AddComponent<Marked>();
 
   EXPECT_EQ(SceneHelper::FindInterfaces<Marker>(scene()), (std::vector<Marker*>{&a, &aChild, &b}));
+}
+
+// ---------------------------------------------------------------------------
+// Member-by-member copies
+
+// A pad's settings as an author would tune them: fields, a property whose
+// setter refuses some values, one that cannot be read unnamed, and a member
+// left out of the table.
+class PadSettings : public engine::Component {
+ public:
+  float power = 1;
+  std::string label = "pad";
+  engine::Handle<engine::GameObject> target;
+  int notInTable = 0;
+  int setterCalls = 0;
+
+  // Writes through to power, clamped; the field is copied after it.
+  float Power() const { return power; }
+  void SetPower(float value) {
+    ++setterCalls;
+    power = std::min(value, 5.0f);
+  }
+  engine::Result<std::string> Title() const {
+    if (label.empty()) return engine::Result<std::string>::Fail("no label");
+    return engine::Result<std::string>::Ok(label);
+  }
+  engine::Status SetTitle(std::string value) {
+    ++setterCalls;
+    label = value;
+    return engine::Status::Ok();
+  }
+
+  void DeclareMembers(engine::MemberTable& table) const override {
+    table.Field<&PadSettings::power>("power")
+        .Field<&PadSettings::label>("label")
+        .Field<&PadSettings::target>("target")
+        .Property<&PadSettings::Power, &PadSettings::SetPower>("Power")
+        .Property<&PadSettings::Title, &PadSettings::SetTitle>("Title");
+  }
+};
+
+// Adds a field of its own; the base's fields are not its own.
+class BoostPadSettings : public PadSettings {
+ public:
+  float boost = 0;
+  void DeclareMembers(engine::MemberTable& table) const override {
+    PadSettings::DeclareMembers(table);
+    table.Field<&BoostPadSettings::boost>("boost");
+  }
+};
+
+TEST_F(KitTest, GetCopyOfCopiesTheClassesOwnMembersPropertiesFirst) {
+  engine::GameObject& aim = Create("aim");
+  PadSettings& from = Create("from").AddComponent<PadSettings>();
+  from.power = 9;  // above the property's clamp: the field copied after it wins
+  from.label = "tuned";
+  from.target = &aim;
+  from.notInTable = 7;
+  PadSettings& into = Create("into").AddComponent<PadSettings>();
+
+  EXPECT_EQ(SceneHelper::GetCopyOf(static_cast<engine::Component&>(into), from), &into);
+  EXPECT_EQ(into.power, 9);
+  EXPECT_EQ(into.label, "tuned");
+  EXPECT_EQ(into.target.Get(), &aim);
+  EXPECT_EQ(into.notInTable, 0);
+  EXPECT_EQ(into.setterCalls, 2);  // both properties were written
+  EXPECT_EQ(from.label, "tuned");  // the source is only read
+
+  // A property that cannot be read is skipped, the rest still copied.
+  from.label = "";
+  from.power = 2;
+  PadSettings& second = Create("second").AddComponent<PadSettings>();
+  ASSERT_NE(SceneHelper::GetCopyOf(static_cast<engine::Component&>(second), from), nullptr);
+  EXPECT_EQ(second.setterCalls, 1);
+  EXPECT_EQ(second.label, "");  // by the field
+  EXPECT_EQ(second.power, 2);
+}
+
+TEST_F(KitTest, GetCopyOfRefusesAnotherClassAndCopiesOnlyTheDerivedClassesOwn) {
+  BoostPadSettings& boosted = Create("boosted").AddComponent<BoostPadSettings>();
+  boosted.power = 4;
+  boosted.boost = 3;
+  PadSettings& plain = Create("plain").AddComponent<PadSettings>();
+
+  // Different run-time classes: nothing copied, either way round.
+  EXPECT_EQ(SceneHelper::GetCopyOf<PadSettings>(plain, boosted), nullptr);
+  EXPECT_EQ(plain.power, 1);
+  EXPECT_EQ(SceneHelper::GetCopyOf<PadSettings>(boosted, plain), nullptr);
+  EXPECT_EQ(boosted.power, 4);
+
+  // Same class: only what the derived class declares itself.
+  BoostPadSettings& other = Create("other").AddComponent<BoostPadSettings>();
+  EXPECT_EQ(SceneHelper::GetCopyOf(static_cast<engine::Component&>(other), boosted), &other);
+  EXPECT_EQ(other.boost, 3);
+  EXPECT_EQ(other.power, 1);
+  EXPECT_EQ(other.setterCalls, 0);
+}
+
+TEST_F(KitTest, AddComponentAddsACopyOrAnUncopiedComponentForADerivedOne) {
+  PadSettings& from = Create("from").AddComponent<PadSettings>();
+  from.power = 3;
+  engine::GameObject& go = Create("go");
+  PadSettings* added = SceneHelper::AddComponent(go, from);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(&added->gameObject(), &go);
+  EXPECT_EQ(added->power, 3);
+  EXPECT_TRUE(added->IsActiveAndEnabled());
+
+  BoostPadSettings& boosted = Create("boosted").AddComponent<BoostPadSettings>();
+  boosted.power = 4;
+  const PadSettings& asBase = boosted;
+  engine::GameObject& target = Create("target");
+  EXPECT_EQ(SceneHelper::AddComponent(target, asBase), nullptr);
+  const std::vector<PadSettings*> onTarget = target.GetComponents<PadSettings>();
+  ASSERT_EQ(onTarget.size(), 1u);  // the new component stays, uncopied
+  EXPECT_EQ(onTarget[0]->power, 1);
+  EXPECT_EQ(dynamic_cast<BoostPadSettings*>(onTarget[0]), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/scene.h"
 #include "platform/render/particle_system.h"
 
@@ -87,6 +88,12 @@ TEST_F(PlatformBuilderTest, ALongFloorStretchesThePiecesAndTheParticleArea) {
   EXPECT_FLOAT_EQ(first.repeatInterval, 0.01f);
   EXPECT_EQ(particles->bursts[1].count, 9);
   ExpectVector(starting->transform().LocalScale(), {2, 2, 2});  // the starting platform is only moved
+}
+
+TEST_F(PlatformBuilderTest, ABuiltLevelHasEveryPieceItNeeds) {
+  EXPECT_EQ(engine::UnsetReferences(*root).size(), 5u);  // never built: nothing found yet
+  builder->Build();
+  EXPECT_TRUE(engine::UnsetReferences(*root).empty());
 }
 
 TEST_F(PlatformBuilderTest, BuildingAgainGivesTheSameLayout) {

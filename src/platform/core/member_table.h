@@ -160,7 +160,7 @@ class MemberTable {
     return *this;
   }
 
-  // Every entry, in the order entered.
+  // Every entry, in the order entered. Entries live in the table: keep it while using them.
   std::span<const ComponentMember> Members() const { return members_; }
   // The entries `type` itself declares, in the order entered.
   std::vector<const ComponentMember*> DeclaredBy(const std::type_info& type) const;

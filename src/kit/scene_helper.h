@@ -1,7 +1,8 @@
 #pragma once
 // SceneHelper: the kit's static helpers. No instances and no state; every
 // operation is a static member. None allocates except those that hand back a
-// list or a string (the name and scene queries).
+// list or a string (the name and scene queries) and the member-by-member
+// copies, which read the class's member table.
 //
 // The operations are grouped by theme, in the same sections here and in
 // scene_helper.cpp.

@@ -117,6 +117,7 @@ TEST_F(LevelWalls, ScenerySpreadsItsCubesOverTheAreaBelowTheTrack) {
   ASSERT_EQ(systems.size(), 1u);
   const engine::ParticleSystem& cubes = *systems.front();
   EXPECT_EQ(cubes.gameObject().Name(), "FX_EnvironmentCubes");
+  EXPECT_NE(cubes.transform().Parent()->gameObject().GetComponent<EnvironmentPlacer>(), nullptr);
   EXPECT_EQ(cubes.renderMode, engine::ParticleRenderMode::Cube);
   // The defaults: 40 wide, L = 30 + 0.4 + 20 long, one cube per square unit.
   ASSERT_EQ(cubes.ParticleCount(), 2016);

@@ -99,6 +99,7 @@ void StepWalls(engine::GameObject& walls, const std::string& name, float z, floa
 void EnvironmentCubes(engine::GameObject& platforms) {
   engine::GameObject& fx = platforms.CreateChild("FX");
   fx.transform().SetLocalPosition({0, kSceneryDepth, 0});
+  fx.AddComponent<EnvironmentPlacer>();  // where tools find the level's scenery
   engine::GameObject& cubes = fx.CreateChild("FX_EnvironmentCubes");
   auto& particles = cubes.AddComponent<engine::ParticleSystem>();
   particles.looping = false;

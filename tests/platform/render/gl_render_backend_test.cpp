@@ -164,6 +164,34 @@ TEST_P(ParticleDrawTest, LiveParticlesAreDrawnWhereTheyAre) {
   EXPECT_EQ(CountAll(magenta), 0);
 }
 
+// Particles wholly out of view are skipped before drawing; one whose centre is out of view
+// but whose body reaches into it must still show.
+TEST_P(ParticleDrawTest, AParticleReachingIntoTheViewIsDrawn) {
+  GameObject& object = scene().CreateObject("edge");
+  ParticleSystem& particles = object.AddComponent<ParticleSystem>();
+  particles.playOnAwake = false;
+  particles.shape.type = ParticleShapeType::Point;
+  particles.startSpeed = 0;
+  particles.startSize = 3;
+  particles.startColor = {1, 0, 1, 1};
+  particles.renderMode = GetParam();
+  const auto magenta = [](Rgba c) { return c.r > 90 && c.b > 90 && c.g < 50; };
+
+  // Just past the left edge of the view at the particle's depth.
+  const Vector3 viewport = camera->WorldToViewportPoint({0, 1.5f, -2});
+  Vector3 outside = camera->ViewportToWorldPoint({-0.02f, viewport.y, viewport.z});
+  object.transform().SetPosition(outside);
+  particles.Emit(1);
+  Render();
+  EXPECT_GT(CountAll(magenta), 50);
+
+  particles.Clear();
+  object.transform().SetPosition(camera->ViewportToWorldPoint({-2.0f, viewport.y, viewport.z}));
+  particles.Emit(1);
+  Render();
+  EXPECT_EQ(CountAll(magenta), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ParticleDrawTest,
                          ::testing::Values(ParticleRenderMode::Billboard, ParticleRenderMode::Cube),
                          [](const auto& mode) {

@@ -27,6 +27,7 @@
 #include "runners/runner_behaviour.h"
 #include "scene/layers.h"
 #include "scene/placement_label_stagger.h"
+#include "scene/player_start_marker.h"
 #include "scene/runner_body.h"
 #include "springs/enemy_runner_set_destination.h"
 #include "springs/enemy_spring_handler.h"
@@ -213,6 +214,17 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
     springs.onSpringReleased.Add([&a] { a.playerReleasedSpring.Raise(); });
     springs.onLandedAfterJump.Add([&a] { a.playerLanded.Raise(); });
     root.AddComponent<SharedObjectSetter>(&a.playerRunner);
+    // Which runner is theirs, until the start.
+    engine::GameObject& ring = root.CreateChild("Start Ring");
+    ring.transform().SetLocalPosition({0, -kRunnerHalfHeight + 0.03f, 0});
+    ring.transform().SetLocalScale({1.3f, 0.03f, 1.3f});
+    ring.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder,
+                                            engine::Color{1, 0.8f, 0.2f, 0.9f});
+    auto& marker = root.AddComponent<PlayerStartMarker>();
+    marker.ring = &ring;
+    marker.placementCanvas = &a.placementCanvas;
+    a.raceSetup.AddListener(&marker, &PlayerStartMarker::Show);
+    a.raceStart.AddListener(&marker, &PlayerStartMarker::Hide);
     // 5. The race start lets the player run, in its run cycle.
     a.raceStart.AddListener(&player, &PlayerController::AllowMove);
     a.raceStart.AddListener(&animation, &RunnerAnimationController::SetInRunCycle);

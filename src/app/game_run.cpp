@@ -89,6 +89,7 @@ int PlayInWindow(const CommandLine& options, std::ostream& out, bool& fellBack) 
     });
   }
   engine::WindowOptions window;
+  window.api = options.graphicsApi;
   window.width = options.windowWidth;
   window.height = options.windowHeight;
   const engine::WindowedRun run = engine::RunWindowed(engine, game->backends(), window);
@@ -107,8 +108,11 @@ int TakeScreenshot(const CommandLine& options, std::ostream& out) {
   std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Autopilot);
   if (!game) return 2;
   const int width = options.windowWidth, height = options.windowHeight;
-  engine::Result<std::unique_ptr<engine::OffscreenContext>> context =
-      engine::OffscreenContext::Create(width, height);
+  engine::Result<std::unique_ptr<engine::OffscreenContext>> context = engine::OffscreenContext::Create(
+      width, height, options.graphicsApi.value_or(engine::GraphicsApi::OpenGl33));
+  // Unasked for, GL ES stands in where desktop GL cannot be had (a phone-class driver).
+  if (!context && !options.graphicsApi)
+    context = engine::OffscreenContext::Create(width, height, engine::GraphicsApi::OpenGlEs30);
   if (!context) {
     std::cerr << "sprung: cannot render offscreen: " << context.error() << "\n";
     return 1;

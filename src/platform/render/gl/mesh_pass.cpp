@@ -12,8 +12,7 @@
 namespace engine::gl {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -25,8 +24,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
+constexpr const char* kFragmentShader = R"(in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uToLight;
 uniform float uAmbient;

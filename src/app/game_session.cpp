@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/asset_paths.h"
 #include "app/stick_overlay.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -13,9 +14,12 @@
 
 namespace {
 
-std::filesystem::path LevelSetPath(const CommandLine& options) {
-  if (!options.levelSetPath.empty()) return options.levelSetPath;
-  return std::filesystem::path(SPRUNG_ASSETS_DIR) / "levels" / "level_set.json";
+engine::Result<std::filesystem::path> LevelSetPath(const CommandLine& options) {
+  using R = engine::Result<std::filesystem::path>;
+  if (!options.levelSetPath.empty()) return R::Ok(options.levelSetPath);
+  const engine::Result<AssetFolder> assets = FindAssets(ProcessAssetSearch(options.assetsPath));
+  if (!assets) return R::Fail(assets.error());
+  return R::Ok(assets->dir / kAssetsLevelSet);
 }
 
 // A progress file that exists but cannot be read refuses the run: starting over would
@@ -83,7 +87,12 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
   std::unique_ptr<GameSession> game(new GameSession());
   game->assets_ = std::make_unique<GameAssets>();
   game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
-  error = LoadLevels(LevelSetPath(options), *game->assets_, *game->templates_);
+  const engine::Result<std::filesystem::path> setPath = LevelSetPath(options);
+  if (!setPath) {
+    error = setPath.error();
+    return nullptr;
+  }
+  error = LoadLevels(*setPath, *game->assets_, *game->templates_);
   if (!error.empty()) return nullptr;
 
   auto prefs = OpenPrefs(options);

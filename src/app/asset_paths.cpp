@@ -127,8 +127,8 @@ std::vector<AssetFolder> AssetCandidates(const AssetSearch& search) {
   if (!search.option.empty()) candidates.push_back({AssetOrigin::Option, search.option});
   if (!search.environment.empty()) candidates.push_back({AssetOrigin::Environment, search.environment});
   if (!search.executable.empty()) {
-    candidates.push_back(
-        {AssetOrigin::Executable, (search.executable.parent_path() / ".." / "share" / "sprung").lexically_normal()});
+    candidates.push_back({AssetOrigin::Executable,
+                          (search.executable.parent_path() / ".." / "share" / "sprung").lexically_normal()});
   }
   if (!search.sourceAssets.empty()) candidates.push_back({AssetOrigin::SourceTree, search.sourceAssets});
   return candidates;
@@ -139,15 +139,16 @@ engine::Result<AssetFolder> FindAssets(const AssetSearch& search) {
   std::string looked;
   for (const AssetFolder& candidate : candidates) {
     if (!HoldsLevelSet(candidate.dir)) {
-      looked += std::string(looked.empty() ? "" : ", ") + ToString(candidate.origin) + " " + Quoted(candidate.dir);
+      looked +=
+          std::string(looked.empty() ? "" : ", ") + ToString(candidate.origin) + " " + Quoted(candidate.dir);
       continue;
     }
     const AssetFolder found{candidate.origin, Absolute(candidate.dir)};
     for (const AssetFolder& skipped : candidates) {
       if (skipped.origin == candidate.origin) break;
       if (Explicit(skipped.origin)) {
-        engine::Log::Warning(std::string(ToString(skipped.origin)) + " " + Quoted(skipped.dir) + " holds no " +
-                             kAssetsLevelSet + ": using " + Quoted(found.dir));
+        engine::Log::Warning(std::string(ToString(skipped.origin)) + " " + Quoted(skipped.dir) +
+                             " holds no " + kAssetsLevelSet + ": using " + Quoted(found.dir));
       }
     }
     return engine::Result<AssetFolder>::Ok(found);

@@ -29,7 +29,8 @@ std::string VersionText(const std::string& assetsOption) {
   text += "GLM " + Dotted(GLM_VERSION_MAJOR, GLM_VERSION_MINOR, GLM_VERSION_PATCH) + "." +
           std::to_string(GLM_VERSION_REVISION) + "\n";
   text += "nlohmann-json " +
-          Dotted(NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR, NLOHMANN_JSON_VERSION_PATCH) + "\n";
+          Dotted(NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR, NLOHMANN_JSON_VERSION_PATCH) +
+          "\n";
   const engine::Result<AssetFolder> assets = FindAssets(ProcessAssetSearch(assetsOption));
   if (assets) {
     text += "assets " + PrintablePath(assets->dir) + " (" + ToString(assets->origin) + ")\n";

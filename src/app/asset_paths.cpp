@@ -127,8 +127,8 @@ std::vector<AssetFolder> AssetCandidates(const AssetSearch& search) {
   if (!search.option.empty()) candidates.push_back({AssetOrigin::Option, search.option});
   if (!search.environment.empty()) candidates.push_back({AssetOrigin::Environment, search.environment});
   if (!search.executable.empty()) {
-    candidates.push_back({AssetOrigin::Executable,
-                          (search.executable.parent_path() / ".." / "share" / "sprung").lexically_normal()});
+    candidates.push_back(
+        {AssetOrigin::Executable, (search.executable.parent_path() / search.installed).lexically_normal()});
   }
   if (!search.sourceAssets.empty()) candidates.push_back({AssetOrigin::SourceTree, search.sourceAssets});
   return candidates;
@@ -165,6 +165,7 @@ AssetSearch ProcessAssetSearch(const std::string& option) {
   std::error_code ec;
   search.executable = fs::read_symlink("/proc/self/exe", ec);
   if (ec) search.executable.clear();
+  search.installed = SPRUNG_INSTALLED_ASSETS;
   search.sourceAssets = SPRUNG_ASSETS_DIR;
   return search;
 }

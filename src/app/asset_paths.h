@@ -8,9 +8,11 @@
 //   1. the --assets DIR option;
 //   2. SPRUNG_ASSETS in the environment;
 //   3. ../share/sprung from the executable's own folder (an install, or a
-//      package unpacked under some root);
+//      package unpacked under some root), or whatever relative folder the
+//      build's install layout puts between the two;
 //   4. the source tree's assets folder, as the build saw it (a development
-//      build run from its build folder).
+//      build run from its build folder). A packaged build leaves it out, so an
+//      installed game never reads the build machine's checkout by accident.
 // The first that holds levels/level_set.json wins. A candidate that is not
 // there at all (no option, no variable, no known executable) is not looked at
 // and not listed. Relative folders are taken from the working folder.
@@ -33,10 +35,11 @@ struct AssetFolder {
 
 // The inputs of the search; each empty when the place does not exist.
 struct AssetSearch {
-  std::string option;                  // --assets DIR
-  std::string environment;             // SPRUNG_ASSETS
-  std::filesystem::path executable;    // the running program's own file
-  std::filesystem::path sourceAssets;  // the assets folder of the source tree
+  std::string option;                                   // --assets DIR
+  std::string environment;                              // SPRUNG_ASSETS
+  std::filesystem::path executable;                     // the running program's own file
+  std::filesystem::path installed = "../share/sprung";  // the assets, relative to the program's folder
+  std::filesystem::path sourceAssets;                   // the assets folder of the source tree
 };
 
 // The folders the search looks at, in order.

@@ -79,7 +79,7 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
     } else if (arg == "--version") {
       cl.version = true;
     } else if (arg == "--assets") {
-      if (!value(v) || v.empty()) return {{}, "--assets takes a folder"};
+      if (!value(v) || v.empty()) return Parsed::Fail("--assets takes a folder");
       cl.assetsPath = v;
     } else if (arg == "--headless") {
       cl.headless = true;

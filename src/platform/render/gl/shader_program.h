@@ -20,6 +20,7 @@ class ShaderProgram {
   void Use() const { glUseProgram(program_); }
   // -1 for a uniform the program does not have (GL then ignores writes to it).
   GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+  GLuint Id() const { return program_; }
 
  private:
   GLuint program_ = 0;

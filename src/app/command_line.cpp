@@ -44,7 +44,8 @@ int HeadlessLevels(const CommandLine& options) {
 
 std::string UsageText() {
   return "usage: sprung [--headless] [--levels N] [--seed S] [--prefs PATH] [--level-set PATH]\n"
-         "              [--window WxH] [--gl core|es] [--screenshot FILE [--at SECONDS]] [--help]\n"
+         "              [--window WxH] [--gl core|es] [--screenshot FILE [--at SECONDS]]\n"
+         "              [--assets DIR] [--help] [--version]\n"
          "  --headless        play without a window, even with a display; an autopilot plays\n"
          "                    (also what happens when no display can be opened)\n"
          "  --levels N        play N levels, then stop (default: 7 headless, no limit in a window)\n"
@@ -56,7 +57,10 @@ std::string UsageText() {
          "  --screenshot FILE render the game offscreen, write the frame at --at seconds of game\n"
          "                    time (default 3) to the PNG FILE, and exit; needs no display\n"
          "  --at SECONDS      when --screenshot takes its frame\n"
-         "  --help            show this text\n";
+         "  --assets DIR      read the levels and sounds from DIR (default: SPRUNG_ASSETS, else\n"
+         "                    ../share/sprung beside the program, else the source tree)\n"
+         "  --help            show this text\n"
+         "  --version         show the versions of the game and of its libraries\n";
 }
 
 engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
@@ -73,6 +77,11 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
     std::string v;
     if (arg == "--help" || arg == "-h") {
       cl.help = true;
+    } else if (arg == "--version") {
+      cl.version = true;
+    } else if (arg == "--assets") {
+      if (!value(v) || v.empty()) return Parsed::Fail("--assets takes a folder");
+      cl.assetsPath = v;
     } else if (arg == "--headless") {
       cl.headless = true;
     } else if (arg == "--levels") {

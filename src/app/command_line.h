@@ -26,7 +26,9 @@ struct CommandLine {
   uint64_t seed = 0;
   std::string prefsPath;     // empty: the user's data directory
   std::string levelSetPath;  // empty: the shipped level set
+  std::string assetsPath;    // empty: looked for (see app/asset_paths.h)
   bool help = false;
+  bool version = false;  // print the versions of the game and its libraries, and exit
 };
 
 // The options `args` (the arguments after the program's name) ask for, or why

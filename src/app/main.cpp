@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/game_run.h"
+#include "app/version_text.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::cout << UsageText();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << VersionText(options->assetsPath);
     return 0;
   }
   return RunGame(*options, std::cout);

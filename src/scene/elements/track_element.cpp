@@ -7,6 +7,7 @@
 #include "scene/elements/static_box.h"
 #include "scene/layers.h"
 #include "scene/level_description.h"
+#include "scene/level_geometry.h"
 
 namespace {
 
@@ -22,6 +23,20 @@ constexpr float kEndWallThickness = 0.2f;
 // Floors in two tones, so the pieces read apart.
 constexpr engine::Color kFloorColour{0.42f, 0.47f, 0.58f, 1};
 constexpr engine::Color kEndsColour{0.36f, 0.6f, 0.42f, 1};
+
+// The navigation mesh is rebuilt from the floors as each level loads; a track
+// too large for its grid would stall the load, so it is refused here.
+bool CheckNavBudget(const engine::JsonValue& track, const LevelTrack& t) {
+  const double cells = NavCellCount(t);
+  if (cells <= kMaxNavCells) return true;
+  const TrackExtents e(t);
+  const float widest = std::max({t.startingPlatformWidth, t.floorWidth, t.endingPlatformWidth});
+  return track.Fail(
+      "the floors span " + ComputedText(widest) + " across by " + ComputedText(e.endingEnd - e.startingBack) +
+      " along, which the rivals' navigation mesh covers with " +
+      std::to_string(static_cast<long long>(cells)) + " cells of " + ComputedText(kNavCellSize) +
+      " square; at most " + std::to_string(static_cast<long long>(kMaxNavCells)) + " fit its build");
+}
 
 bool ReadTrack(const engine::JsonValue& level, LevelDescription& d) {
   const engine::JsonValue j = level["track"];
@@ -40,7 +55,7 @@ bool ReadTrack(const engine::JsonValue& level, LevelDescription& d) {
          j.ReadNumber("endingPlatformWidth", kSize, t.endingPlatformWidth) &&
          j.ReadNumber("horizontalScale", kLength, t.HorizontalScale) &&
          j.ReadNumber("verticalAdd", kLength, t.VerticalAdd) &&
-         j.ReadNumber("emissionAreaRate", kParticleRate, t.EmissionAreaRate);
+         j.ReadNumber("emissionAreaRate", kParticleRate, t.EmissionAreaRate) && CheckNavBudget(j, t);
 }
 
 // A floor piece along z from `fromZ`, `length` long, with its top at y = 0.

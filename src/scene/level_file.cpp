@@ -156,6 +156,14 @@ Result<LevelSet> ReadLevelSet(const fs::path& path) {
     return Result<LevelSet>::Fail(reader.error());
   }
 
+  // Read as a level file, the set itself would only be refused for fields no
+  // level has, which hides what is wrong.
+  const fs::path realSet = fs::weakly_canonical(path, ec);
+  if (ec) {
+    reader.Fail({}, "cannot be resolved: " + ec.message());
+    return Result<LevelSet>::Fail(reader.error());
+  }
+
   std::vector<std::string> problems;
   LevelSet set;
   std::vector<fs::path> resolvedLevels;
@@ -165,7 +173,9 @@ Result<LevelSet> ReadLevelSet(const fs::path& path) {
     fs::path resolved;
     if (CheckEntry(entry, folder, realFolder, joined, resolved)) {
       const auto same = std::find(resolvedLevels.begin(), resolvedLevels.end(), resolved);
-      if (same != resolvedLevels.end())
+      if (resolved == realSet)
+        entry.Fail("names this level set file itself; its entries must name level files");
+      else if (same != resolvedLevels.end())
         entry.Fail("names the same file as " +
                    levels[static_cast<std::size_t>(same - resolvedLevels.begin())].path());
     }

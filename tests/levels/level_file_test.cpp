@@ -625,6 +625,17 @@ std::vector<MalformedSet> MalformedSets() {
          fs::create_directory_symlink(root / "outside", folder / "more");
        },
        R"({"levels": ["more/level.json"]})", "", "levels[0]", "outside the level set's folder"},
+      {"the set naming itself",
+       {},
+       R"({"levels": ["a.json", "level_set.json"]})",
+       "",
+       "levels[1]",
+       "names this level set file itself; its entries must name level files"},
+      {"the set naming itself through a link",
+       [](const fs::path&, const fs::path& folder) {
+         fs::create_symlink("level_set.json", folder / "self.json");
+       },
+       R"({"levels": ["self.json"]})", "", "levels[0]", "names this level set file itself"},
       {"same file twice",
        {},
        R"({"levels": ["a.json", "b.json", "./a.json"]})",

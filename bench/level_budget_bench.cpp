@@ -51,6 +51,7 @@ void BM_NavmeshScanOfALongTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_NavmeshScanOfALongTrack)
     ->Arg(100)
+    ->Arg(539)
     ->Arg(800)
     ->Arg(1650)
     ->Arg(3300)

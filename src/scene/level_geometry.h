@@ -82,12 +82,14 @@ GroundSpan GroundAround(const LevelTrack& track, float z);
 std::string CheckThrows(const LevelDescription& level, const LevelSpring& spring,
                         float runnerRadius = kRunnerRadius);
 
-// The navigation mesh of a level is built on the navigation system's grid:
-// cells kNavCellSize square over the footprint of the walkable floors. Past
-// kMaxNavCells cells that system coarsens the grid and the build slows from
-// milliseconds to seconds or minutes, so a level needing more is refused.
+// The navigation mesh of a level is built on the navigation system's grid
+// (platform/nav): cells kNavCellSize square over the footprint of the
+// walkable floors, as the level loads. Its build grows faster than the cell
+// count: measured in an optimised build, 0.1 million cells take 25 ms, 0.7
+// million 0.2 s and 1.5 million 3 s, so a level needing more than
+// kMaxNavCells (about 0.15 s, a 9 x 550 track) is refused.
 inline constexpr float kNavCellSize = 0.1f;
-inline constexpr double kMaxNavCells = 1.5e6;
+inline constexpr double kMaxNavCells = 5e5;
 // Cells of the grid over the track's floors: the widest piece across, the
 // whole track along.
 double NavCellCount(const LevelTrack& track);

@@ -425,11 +425,14 @@ std::vector<MalformedLevel> UnplayableLevels() {
        "springs[0]", "a throw at yaw -30 lands at (-5.575"},
       {"tutorial throw into the gap", [](J& j) { j["tutorialSpring"]["position"][2] = 31; }, "",
        "tutorialSpring", "off the floor"},
+      {"floor too narrow for the rivals' way", [](J& j) { j["track"]["floorWidth"] = 1.2; }, "",
+       "track.floorWidth",
+       "must be at least 1.6 so that the rivals' navigation mesh leaves them a way along it, got 1.2"},
       {"track too long for the navigation mesh", [](J& j) { j["track"]["floorLength"] = 5000; }, "", "track",
        "the floors span 9 across by 5016.375 along, which the rivals' navigation mesh covers with 4514760 "
        "cells"},
       {"track too wide for the navigation mesh", [](J& j) { j["track"]["endingPlatformWidth"] = 400; }, "",
-       "track", "at most 1500000 fit its build"},
+       "track", "more than the 500000 that keep its build short as the level loads"},
   };
 }
 
@@ -450,15 +453,24 @@ TEST_F(LevelFile, RefusesLevelsWhoseRaceCouldNeverEnd) {
 
 TEST_F(LevelFile, AcceptsATrackJustWithinTheNavigationMeshBudget) {
   Json level = GoodLevel();
-  // 9 across and 1666.375 along: 90 x 16664 cells, just under 1.5 million.
-  level["track"]["floorLength"] = 1650;
-  level["endingSpawnPos"] = Json::array({1, 0, 1655});
-  level["finishLine"]["z"] = 1650.875;
-  level["springs"][1]["position"][2] = 1649.625;
+  // 9 across and 555.375 along: 90 x 5554 cells, just under half a million.
+  level["track"]["floorLength"] = 539;
+  level["endingSpawnPos"] = Json::array({1, 0, 544});
+  level["finishLine"]["z"] = 539.875;
+  level["springs"][1]["position"][2] = 538.625;
   const fs::path path = dir / "long.json";
   WriteFile(path, level.dump());
   const engine::Result<LevelDescription> result = LoadLevelFile(path);
   EXPECT_TRUE(result.ok()) << result.error();
+  // Half a unit more is past the budget.
+  level["track"]["floorLength"] = 539.5;
+  level["endingSpawnPos"] = Json::array({1, 0, 544.5});
+  level["finishLine"]["z"] = 540.375;
+  level["springs"][1]["position"][2] = 539.125;
+  WriteFile(path, level.dump());
+  const engine::Result<LevelDescription> over = LoadLevelFile(path);
+  ASSERT_FALSE(over.ok());
+  ExpectErrorLine(over.error(), path, "track", "covers with 500310 cells");
 }
 
 // Problems of the file itself rather than of its contents.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "scene/elements/level_number_bounds.h"
 #include "scene/elements/static_box.h"
@@ -35,7 +36,25 @@ bool CheckNavBudget(const engine::JsonValue& track, const LevelTrack& t) {
       "the floors span " + ComputedText(widest) + " across by " + ComputedText(e.endingEnd - e.startingBack) +
       " along, which the rivals' navigation mesh covers with " +
       std::to_string(static_cast<long long>(cells)) + " cells of " + ComputedText(kNavCellSize) +
-      " square; at most " + std::to_string(static_cast<long long>(kMaxNavCells)) + " fit its build");
+      " square, more than the " + std::to_string(static_cast<long long>(kMaxNavCells)) +
+      " that keep its build short as the level loads");
+}
+
+// Rivals find their way on the navigation mesh, which keeps 0.4 (the agent's
+// radius, on its grid) from every edge and drops strips narrower than 0.8: on a
+// narrower piece of track they would stand still for good.
+constexpr float kMinPieceWidth = 1.6f;
+
+bool CheckPieceWidths(const engine::JsonValue& track, const LevelTrack& t) {
+  const std::pair<const char*, float> widths[] = {{"floorWidth", t.floorWidth},
+                                                  {"startingPlatformWidth", t.startingPlatformWidth},
+                                                  {"endingPlatformWidth", t.endingPlatformWidth}};
+  for (const auto& [field, width] : widths)
+    if (width < kMinPieceWidth)
+      return track[field].Fail("must be at least " + ComputedText(kMinPieceWidth) +
+                               " so that the rivals' navigation mesh leaves them a way along it, got " +
+                               ComputedText(width));
+  return true;
 }
 
 bool ReadTrack(const engine::JsonValue& level, LevelDescription& d) {
@@ -55,7 +74,8 @@ bool ReadTrack(const engine::JsonValue& level, LevelDescription& d) {
          j.ReadNumber("endingPlatformWidth", kSize, t.endingPlatformWidth) &&
          j.ReadNumber("horizontalScale", kLength, t.HorizontalScale) &&
          j.ReadNumber("verticalAdd", kLength, t.VerticalAdd) &&
-         j.ReadNumber("emissionAreaRate", kParticleRate, t.EmissionAreaRate) && CheckNavBudget(j, t);
+         j.ReadNumber("emissionAreaRate", kParticleRate, t.EmissionAreaRate) && CheckPieceWidths(j, t) &&
+         CheckNavBudget(j, t);
 }
 
 // A floor piece along z from `fromZ`, `length` long, with its top at y = 0.

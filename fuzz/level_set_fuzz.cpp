@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "scene/level_file.h"
 
@@ -20,18 +21,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own with copies of the shipped levels, made once per process.
-const fs::path& Folder() {
-  static const fs::path folder = [] {
-    const fs::path dir = fs::temp_directory_path() / ("sprung-fuzz-level-set-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+// A folder of its own with copies of the shipped levels, made once per process and removed
+// when the run ends.
+struct LevelFolder {
+  fs::path path;
+  LevelFolder() : path(fs::temp_directory_path() / ("sprung-fuzz-level-set-" + std::to_string(::getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path);
     for (const auto& entry : fs::directory_iterator(SPRUNG_FUZZ_LEVELS_DIR))
       if (entry.path().filename() != "level_set.json")
-        fs::copy_file(entry.path(), dir / entry.path().filename());
-    return dir;
-  }();
-  return folder;
+        fs::copy_file(entry.path(), path / entry.path().filename());
+  }
+  ~LevelFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+const fs::path& Folder() {
+  static const LevelFolder folder;
+  return folder.path;
 }
 
 void CheckRefusal(const std::string& error) {

@@ -87,7 +87,7 @@ std::string CheckThrows(const LevelDescription& level, const LevelSpring& spring
 // walkable floors, as the level loads. Its build grows faster than the cell
 // count: measured in an optimised build, 0.1 million cells take 25 ms, 0.7
 // million 0.2 s and 1.5 million 3 s, so a level needing more than
-// kMaxNavCells (about 0.15 s, a 9 x 550 track) is refused.
+// kMaxNavCells (about 0.1 s, a 9 x 550 track) is refused.
 inline constexpr float kNavCellSize = 0.1f;
 inline constexpr double kMaxNavCells = 5e5;
 // Cells of the grid over the track's floors: the widest piece across, the

@@ -1,6 +1,8 @@
 #include "app/game_run.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -139,9 +141,18 @@ int TakeScreenshot(const CommandLine& options, std::ostream& out) {
   return 0;
 }
 
-}  // namespace
+// The run's lines are what a script reads: lost ones (a full disk, a closed
+// pipe) make the run a failure, said on stderr.
+int ReportWritten(std::ostream& out, int status) {
+  errno = 0;
+  if (out.flush()) return status;
+  const int error = errno;
+  std::cerr << "sprung: cannot write the race lines"
+            << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+  return status == 0 ? 1 : status;
+}
 
-int RunGame(const CommandLine& options, std::ostream& out) {
+int Run(const CommandLine& options, std::ostream& out) {
   if (!options.screenshotPath.empty()) return TakeScreenshot(options, out);
   if (!options.headless) {
     if (!engine::DisplayAvailable()) {
@@ -153,4 +164,10 @@ int RunGame(const CommandLine& options, std::ostream& out) {
     if (!fellBack) return status;
   }
   return PlayHeadless(options, out);
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& options, std::ostream& out) {
+  return ReportWritten(out, Run(options, out));
 }

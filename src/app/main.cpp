@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::cout << UsageText();
-    return 0;
+    if (std::cout << UsageText() << std::flush) return 0;
+    std::cerr << "sprung: cannot write the usage text\n";
+    return 1;
   }
   if (options->version) {
     std::cout << VersionText(options->assetsPath);

@@ -1,6 +1,8 @@
 #include "app/game_run.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -89,6 +91,7 @@ int PlayInWindow(const CommandLine& options, std::ostream& out, bool& fellBack) 
     });
   }
   engine::WindowOptions window;
+  window.api = options.graphicsApi;
   window.width = options.windowWidth;
   window.height = options.windowHeight;
   const engine::WindowedRun run = engine::RunWindowed(engine, game->backends(), window);
@@ -107,8 +110,11 @@ int TakeScreenshot(const CommandLine& options, std::ostream& out) {
   std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Autopilot);
   if (!game) return 2;
   const int width = options.windowWidth, height = options.windowHeight;
-  engine::Result<std::unique_ptr<engine::OffscreenContext>> context =
-      engine::OffscreenContext::Create(width, height);
+  engine::Result<std::unique_ptr<engine::OffscreenContext>> context = engine::OffscreenContext::Create(
+      width, height, options.graphicsApi.value_or(engine::GraphicsApi::OpenGl33));
+  // Unasked for, GL ES stands in where desktop GL cannot be had (a phone-class driver).
+  if (!context && !options.graphicsApi)
+    context = engine::OffscreenContext::Create(width, height, engine::GraphicsApi::OpenGlEs30);
   if (!context) {
     std::cerr << "sprung: cannot render offscreen: " << context.error() << "\n";
     return 1;
@@ -135,9 +141,18 @@ int TakeScreenshot(const CommandLine& options, std::ostream& out) {
   return 0;
 }
 
-}  // namespace
+// The run's lines are what a script reads: lost ones (a full disk, a closed
+// pipe) make the run a failure, said on stderr.
+int ReportWritten(std::ostream& out, int status) {
+  errno = 0;
+  if (out.flush()) return status;
+  const int error = errno;
+  std::cerr << "sprung: cannot write the race lines"
+            << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+  return status == 0 ? 1 : status;
+}
 
-int RunGame(const CommandLine& options, std::ostream& out) {
+int Run(const CommandLine& options, std::ostream& out) {
   if (!options.screenshotPath.empty()) return TakeScreenshot(options, out);
   if (!options.headless) {
     if (!engine::DisplayAvailable()) {
@@ -149,4 +164,10 @@ int RunGame(const CommandLine& options, std::ostream& out) {
     if (!fellBack) return status;
   }
   return PlayHeadless(options, out);
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& options, std::ostream& out) {
+  return ReportWritten(out, Run(options, out));
 }

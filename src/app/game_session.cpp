@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/asset_paths.h"
 #include "app/stick_overlay.h"
 #include "app/unsaved_progress_notice.h"
 #include "platform/core/game_object.h"
@@ -15,9 +16,12 @@
 
 namespace {
 
-std::filesystem::path LevelSetPath(const CommandLine& options) {
-  if (!options.levelSetPath.empty()) return options.levelSetPath;
-  return std::filesystem::path(SPRUNG_ASSETS_DIR) / "levels" / "level_set.json";
+engine::Result<std::filesystem::path> LevelSetPath(const CommandLine& options) {
+  using R = engine::Result<std::filesystem::path>;
+  if (!options.levelSetPath.empty()) return R::Ok(options.levelSetPath);
+  const engine::Result<AssetFolder> assets = FindAssets(ProcessAssetSearch(options.assetsPath));
+  if (!assets) return R::Fail(assets.error());
+  return R::Ok(assets->dir / kAssetsLevelSet);
 }
 
 // A progress file that exists but cannot be read refuses the run: starting over would
@@ -87,7 +91,9 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   std::unique_ptr<GameSession> game(new GameSession());
   game->assets_ = std::make_unique<GameAssets>();
   game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
-  const std::string refused = LoadLevels(LevelSetPath(options), *game->assets_, *game->templates_);
+  const engine::Result<std::filesystem::path> setPath = LevelSetPath(options);
+  if (!setPath) return Created::Fail(setPath.error());
+  const std::string refused = LoadLevels(*setPath, *game->assets_, *game->templates_);
   if (!refused.empty()) return Created::Fail(refused);
 
   auto prefs = OpenPrefs(options);

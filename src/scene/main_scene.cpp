@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scene/end_panel_summary.h"
 #include "scene/layers.h"
 
 using Velmora::LevelLoaderAsync;
@@ -138,15 +139,25 @@ engine::RectTransform& Stretched(engine::GameObject& parent, std::string_view na
 
 // A full-screen panel that dims the race, with a message and a next-level
 // button near the bottom.
-engine::Button& BuildEndPanel(engine::GameObject& canvas, const std::string& name, const std::string& message,
-                              engine::Handle<engine::GameObject>& panelOut) {
+engine::Button& BuildEndPanel(engine::GameObject& canvas, GameAssets& a, const std::string& name,
+                              const std::string& message, engine::Handle<engine::GameObject>& panelOut) {
   engine::RectTransform& panel = Stretched(canvas, name);
   panelOut = &panel.gameObject();
   panel.gameObject().AddComponent<engine::Image>().color = kDimColour;
   engine::RectTransform& text = engine::CreateUiObject(panel.gameObject(), "Message");
-  text.SetAnchors({0, 0.55f}, {1, 0.75f});
+  // Verdict and summary in the top band, the button low: the finish row shows between them.
+  text.SetAnchors({0, 0.76f}, {1, 0.9f});
   text.SetSizeDelta({0, 0});
   AddText(text, message, 150);
+  // Why: the place and what counted, under the verdict.
+  engine::RectTransform& why = engine::CreateUiObject(panel.gameObject(), "Summary");
+  why.SetAnchors({0, 0.7f}, {1, 0.76f});
+  why.SetSizeDelta({0, 0});
+  auto& summary = panel.gameObject().AddComponent<EndPanelSummary>();
+  summary.label = &AddText(why, "", 64);
+  summary.finishedRunners = &a.finishedRunners;
+  summary.allRunners = &a.allRunners;
+  summary.playerRunner = &a.playerRunner;
 
   engine::RectTransform& button = engine::CreateUiObject(panel.gameObject(), "Next Level");
   button.SetAnchors({0.5f, 0.2f}, {0.5f, 0.2f});
@@ -181,9 +192,10 @@ void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   engine::GameObject& countdown = root.CreateChild("Countdown");
   s.countdown = &countdown.AddComponent<UICountdownManager>();
   s.countdown->onCountownFinish = &a.countdownFinished;
-  for (const char* number : {"3", "2", "1"}) {
+  // The list ends in the go signal: the race starts as it shrinks away.
+  for (const char* number : {"3", "2", "1", "GO!"}) {
     engine::RectTransform& rect = engine::CreateUiObject(canvas, std::string("Number ") + number);
-    rect.SetSizeDelta({400, 400});
+    rect.SetSizeDelta({800, 400});
     AddText(rect, number, 320, engine::Color{1, 0.85f, 0.2f, 1});
     rect.transform().SetLocalScale({0, 0, 0});
     rect.gameObject().SetActive(false);
@@ -193,8 +205,8 @@ void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   engine::GameObject& endPanel = root.CreateChild("End Panel");
   s.endPanel = &endPanel.AddComponent<EndPanelBehaviour>();
   s.endPanel->gameState = &a.isGameWin;
-  s.winNextButton = &BuildEndPanel(canvas, "Win Panel", "You win!", s.endPanel->winPanel);
-  s.loseNextButton = &BuildEndPanel(canvas, "Lose Panel", "You lose", s.endPanel->losePanel);
+  s.winNextButton = &BuildEndPanel(canvas, a, "Win Panel", "You win!", s.endPanel->winPanel);
+  s.loseNextButton = &BuildEndPanel(canvas, a, "Lose Panel", "You lose", s.endPanel->losePanel);
 }
 
 void SetShown(engine::Handle<engine::GameObject> object, bool shown) {

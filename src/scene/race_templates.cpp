@@ -26,6 +26,8 @@
 #include "runners/runner_animation_controller.h"
 #include "runners/runner_behaviour.h"
 #include "scene/layers.h"
+#include "scene/placement_label_stagger.h"
+#include "scene/player_start_marker.h"
 #include "scene/runner_body.h"
 #include "springs/enemy_runner_set_destination.h"
 #include "springs/enemy_spring_handler.h"
@@ -42,15 +44,20 @@ void JoinWhileAlive(engine::GameObject& root, engine::ObjectList& list) {
   lifecycle.DestroyedCallback.Add([&adapter, &root] { adapter.Remove(&root); });
 }
 
-// The player's runner stands out in orange; rivals wear the palette in turn.
+// The player's runner stands out in orange; rivals wear the palette in turn. Nine rival colours,
+// none near the player's: a race has at most nine rivals, made one after another, and any nine
+// turns of the palette in a row are all different, so no two runners of a race share a colour.
 constexpr engine::Color kPlayerColour{1.0f, 0.55f, 0.1f, 1};
 engine::Color RivalColour(int index) {
-  static constexpr std::array<engine::Color, 6> kPalette{{{0.2f, 0.45f, 0.95f, 1},
+  static constexpr std::array<engine::Color, 9> kPalette{{{0.2f, 0.45f, 0.95f, 1},
                                                           {0.3f, 0.8f, 0.35f, 1},
                                                           {0.85f, 0.25f, 0.6f, 1},
                                                           {0.6f, 0.35f, 0.9f, 1},
                                                           {0.15f, 0.75f, 0.8f, 1},
-                                                          {0.9f, 0.85f, 0.25f, 1}}};
+                                                          {0.9f, 0.85f, 0.25f, 1},
+                                                          {0.8f, 0.12f, 0.15f, 1},
+                                                          {0.93f, 0.93f, 0.93f, 1},
+                                                          {0.22f, 0.24f, 0.3f, 1}}};
   return kPalette[static_cast<size_t>(index) % kPalette.size()];
 }
 
@@ -170,11 +177,12 @@ std::shared_ptr<engine::Template> RaceTemplates::MakeRival(const LevelRivals& r)
 }
 
 RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
-  placementLabel = std::make_unique<engine::Template>("Placement Label", [](engine::GameObject& root) {
+  placementLabel = std::make_unique<engine::Template>("Placement Label", [&a](engine::GameObject& root) {
     auto& rect = root.AddComponent<engine::RectTransform>();
     rect.SetSizeDelta({160, 80});
     auto& text = root.AddComponent<engine::Text>();
-    text.fontSize = 72;
+    // Sized for ten labels over the finish row, which takes two interleaved rows of them.
+    text.fontSize = 56;
     text.color = {1, 1, 1, 1};
     text.alignment = engine::TextAnchor::MiddleCenter;
     text.raycastTarget = false;
@@ -182,6 +190,7 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
     labels.placementText = &text;
     labels.placementLabels = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
     root.AddComponent<UIScreenFromWorldTarget>().worldOffset = {0, 1.6f, 0};
+    root.AddComponent<PlacementLabelStagger>().finishSlots = &a.finishSlots;
   });
 
   trajectoryDot = std::make_unique<engine::Template>("Trajectory Dot", [](engine::GameObject& root) {
@@ -205,6 +214,17 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
     springs.onSpringReleased.Add([&a] { a.playerReleasedSpring.Raise(); });
     springs.onLandedAfterJump.Add([&a] { a.playerLanded.Raise(); });
     root.AddComponent<SharedObjectSetter>(&a.playerRunner);
+    // Which runner is theirs, until the start.
+    engine::GameObject& ring = root.CreateChild("Start Ring");
+    ring.transform().SetLocalPosition({0, -kRunnerHalfHeight + 0.03f, 0});
+    ring.transform().SetLocalScale({1.3f, 0.03f, 1.3f});
+    ring.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder,
+                                            engine::Color{1, 0.8f, 0.2f, 0.9f});
+    auto& marker = root.AddComponent<PlayerStartMarker>();
+    marker.ring = &ring;
+    marker.placementCanvas = &a.placementCanvas;
+    a.raceSetup.AddListener(&marker, &PlayerStartMarker::Show);
+    a.raceStart.AddListener(&marker, &PlayerStartMarker::Hide);
     // 5. The race start lets the player run, in its run cycle.
     a.raceStart.AddListener(&player, &PlayerController::AllowMove);
     a.raceStart.AddListener(&animation, &RunnerAnimationController::SetInRunCycle);

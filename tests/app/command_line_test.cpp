@@ -15,12 +15,15 @@ TEST(CommandLine, Defaults) {
   EXPECT_EQ(r->seed, 0u);
   EXPECT_TRUE(r->prefsPath.empty());
   EXPECT_FALSE(r->help);
+  EXPECT_FALSE(r->version);
+  EXPECT_TRUE(r->assetsPath.empty());
 }
 
 TEST(CommandLine, AcceptsEveryOption) {
-  const engine::Result<CommandLine> r = ParseCommandLine(
-      {"--headless", "--levels", "12", "--seed", "99", "--prefs", "/tmp/p.json", "--level-set", "my/set.json",
-       "--window", "1080x1920", "--screenshot", "shot.png", "--at", "4.5", "--help"});
+  const engine::Result<CommandLine> r =
+      ParseCommandLine({"--headless", "--levels", "12", "--seed", "99", "--prefs", "/tmp/p.json",
+                        "--level-set", "my/set.json", "--window", "1080x1920", "--screenshot", "shot.png",
+                        "--at", "4.5", "--help", "--assets", "/opt/sprung/data", "--version"});
   ASSERT_TRUE(r) << r.error();
   EXPECT_TRUE(r->headless);
   EXPECT_EQ(r->levels, 12);
@@ -33,6 +36,8 @@ TEST(CommandLine, AcceptsEveryOption) {
   EXPECT_EQ(r->prefsPath, "/tmp/p.json");
   EXPECT_EQ(r->levelSetPath, "my/set.json");
   EXPECT_TRUE(r->help);
+  EXPECT_EQ(r->assetsPath, "/opt/sprung/data");
+  EXPECT_TRUE(r->version);
 }
 
 TEST(CommandLine, RefusesBadArgumentsWithAReason) {
@@ -53,6 +58,8 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
       {{"--screenshot", "a.png", "--at", "-1"}, "--at"},
       {{"--screenshot", "a.png", "--at", "soon"}, "--at"},
       {{"--at", "2"}, "--at goes with --screenshot"},
+      {{"--assets"}, "--assets"},
+      {{"--assets", ""}, "--assets"},
       {{"--fast"}, "unknown option '--fast'"},
   };
   for (const auto& [args, reason] : cases) {

@@ -210,8 +210,37 @@ TEST_F(GameRun, ScreenshotWritesTheFrameAsAPngOrSaysWhyNot) {
   EXPECT_NE(out.str().find("screenshot: " + options.screenshotPath + " (90x160, at 2 s)"), std::string::npos)
       << out.str();
 
-  options.screenshotPath = (dir_ / "missing" / "shot.png").string();
-  EXPECT_EQ(RunGame(options, out), 1);
+  // A folder that is not there, and a disk that is full: the frame is not
+  // written whole, so the run fails and says why.
+  const struct {
+    std::string path;
+    const char* reason;
+  } unwritable[] = {{(dir_ / "missing" / "shot.png").string(), "No such file or directory"},
+                    {"/dev/full", "No space left on device"}};
+  for (const auto& c : unwritable) {
+    SCOPED_TRACE(c.path);
+    options.screenshotPath = c.path;
+    std::ostringstream quiet;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(options, quiet), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot write " + c.path), std::string::npos) << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    EXPECT_EQ(quiet.str().find("screenshot:"), std::string::npos) << quiet.str();
+  }
+}
+
+// The race lines are the run's result for a script: lost ones fail the run.
+TEST_F(GameRun, RaceLinesThatCannotBeWrittenFailTheRun) {
+  CommandLine options;
+  options.levels = 1;
+  options.prefsPath = (dir_ / "prefs.json").string();
+  std::ofstream full("/dev/full");
+  ASSERT_TRUE(full.is_open());
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame(options, full), 1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("sprung: cannot write the race lines"), std::string::npos) << err;
 }
 
 TEST_F(GameRun, SameSeedGivesTheSameRun) {

@@ -24,11 +24,17 @@ namespace {
 constexpr int kWidth = 360;
 constexpr int kHeight = 640;
 
-class Screenshot : public ::testing::Test {
+// Drawn with desktop GL 3.3 core and with GL ES 3.0, the phones' GL: the same probes hold on both.
+class Screenshot : public ::testing::TestWithParam<engine::GraphicsApi> {
  protected:
   void SetUp() override {
-    auto context = engine::OffscreenContext::Create(kWidth, kHeight);
-    if (!context) GTEST_SKIP() << "no offscreen GL here: " << context.error();
+    auto context = engine::OffscreenContext::Create(kWidth, kHeight, GetParam());
+    if (!context)
+      GTEST_SKIP() << "no offscreen " << engine::GraphicsApiName(GetParam()) << " here: " << context.error();
+    // The context is the one asked for.
+    EXPECT_EQ((*context)->Description().starts_with("OpenGL ES"),
+              GetParam() == engine::GraphicsApi::OpenGlEs30)
+        << (*context)->Description();
     context_ = std::move(*context);
     auto backend = engine::MakeGlRenderBackend();
     ASSERT_TRUE(backend.ok()) << backend.error();
@@ -116,7 +122,7 @@ class Screenshot : public ::testing::Test {
   std::vector<uint8_t> rgba_;
 };
 
-TEST_F(Screenshot, StartMidRaceAndEndPanelShowWhatTheCameraProjects) {
+TEST_P(Screenshot, StartMidRaceAndEndPanelShowWhatTheCameraProjects) {
   GameAssets& a = game_->assets();
   bool prompt = false, racing = false;
   a.showTutorial.AddListener([&] { prompt = true; });
@@ -153,5 +159,11 @@ TEST_F(Screenshot, StartMidRaceAndEndPanelShowWhatTheCameraProjects) {
   EXPECT_TRUE(SameHue(Pixel({rect.XMin() + 6, rect.YMin() + 6}), button));
   EXPECT_FALSE(SameHue(Pixel({rect.XMin() - 10, rect.YMin() - 10}), button));
 }
+
+INSTANTIATE_TEST_SUITE_P(Apis, Screenshot,
+                         ::testing::Values(engine::GraphicsApi::OpenGl33, engine::GraphicsApi::OpenGlEs30),
+                         [](const ::testing::TestParamInfo<engine::GraphicsApi>& p) {
+                           return p.param == engine::GraphicsApi::OpenGlEs30 ? "GlEs30" : "Gl33Core";
+                         });
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -147,9 +149,6 @@ WindowedRun RunWindowed(Engine& engine, BackendSet& backends, const WindowOption
     Log::Warning(SdlError("no gamepad support"));
   }
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -166,9 +165,23 @@ WindowedRun RunWindowed(Engine& engine, BackendSet& backends, const WindowOption
     run.error = SdlError("SDL_CreateWindow");
     return run;
   }
-  GlContext gl{SDL_GL_CreateContext(window.get())};
+  // The API asked for, or core and then ES: a phone-class driver may offer only the latter.
+  std::vector<GraphicsApi> tries{options.api.value_or(GraphicsApi::OpenGl33)};
+  if (!options.api) tries.push_back(GraphicsApi::OpenGlEs30);
+  GlContext gl{nullptr};
+  std::string failures;
+  for (GraphicsApi api : tries) {
+    const bool es = api == GraphicsApi::OpenGlEs30;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    gl.context = SDL_GL_CreateContext(window.get());
+    if (gl.context) break;
+    failures += (failures.empty() ? "" : "; ") + SdlError(GraphicsApiName(api));
+  }
   if (!gl.context) {
-    run.error = SdlError("GL 3.3 core context");
+    run.error = failures;
     return run;
   }
   const bool vsync = SDL_GL_SetSwapInterval(1) == 0;

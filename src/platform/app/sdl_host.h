@@ -30,10 +30,12 @@
 // loop paced to 60 frames a second by sleeping instead.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/app/backend_set.h"
 #include "platform/core/engine.h"
+#include "platform/render/graphics_api.h"
 
 namespace engine {
 
@@ -43,6 +45,8 @@ struct WindowOptions {
   int width = 720;
   int height = 1280;
   std::string title = "Sprung";
+  // The GL of the window's context. Unset: GL 3.3 core, and GL ES 3.0 when core cannot be made.
+  std::optional<GraphicsApi> api;
 };
 
 enum class WindowedExit {

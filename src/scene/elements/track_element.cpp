@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "levels/platform_builder.h"
 #include "platform/data/number_text.h"
@@ -10,6 +11,7 @@
 #include "scene/elements/static_box.h"
 #include "scene/layers.h"
 #include "scene/level_description.h"
+#include "scene/level_geometry.h"
 
 namespace {
 
@@ -44,6 +46,38 @@ bool SceneryFits(const engine::JsonValue& track, const LevelTrack& t) {
                  engine::NumberText(kMaxSceneryCubes) + "): lower emissionAreaRate or horizontalScale");
 }
 
+// The navigation mesh is rebuilt from the floors as each level loads; a track
+// too large for its grid would stall the load, so it is refused here.
+bool CheckNavBudget(const engine::JsonValue& track, const LevelTrack& t) {
+  const double cells = NavCellCount(t);
+  if (cells <= kMaxNavCells) return true;
+  const TrackExtents e(t);
+  const float widest = std::max({t.startingPlatformWidth, t.floorWidth, t.endingPlatformWidth});
+  return track.Fail(
+      "the floors span " + ComputedText(widest) + " across by " + ComputedText(e.endingEnd - e.startingBack) +
+      " along, which the rivals' navigation mesh covers with " +
+      std::to_string(static_cast<long long>(cells)) + " cells of " + ComputedText(kNavCellSize) +
+      " square, more than the " + std::to_string(static_cast<long long>(kMaxNavCells)) +
+      " that keep its build short as the level loads");
+}
+
+// Rivals find their way on the navigation mesh, which keeps 0.4 (the agent's
+// radius, on its grid) from every edge and drops strips narrower than 0.8: on a
+// narrower piece of track they would stand still for good.
+constexpr float kMinPieceWidth = 1.6f;
+
+bool CheckPieceWidths(const engine::JsonValue& track, const LevelTrack& t) {
+  const std::pair<const char*, float> widths[] = {{"floorWidth", t.floorWidth},
+                                                  {"startingPlatformWidth", t.startingPlatformWidth},
+                                                  {"endingPlatformWidth", t.endingPlatformWidth}};
+  for (const auto& [field, width] : widths)
+    if (width < kMinPieceWidth)
+      return track[field].Fail("must be at least " + ComputedText(kMinPieceWidth) +
+                               " so that the rivals' navigation mesh leaves them a way along it, got " +
+                               ComputedText(width));
+  return true;
+}
+
 bool ReadTrack(const engine::JsonValue& level, LevelDescription& d) {
   const engine::JsonValue j = level["track"];
   LevelTrack& t = d.track;
@@ -61,7 +95,8 @@ bool ReadTrack(const engine::JsonValue& level, LevelDescription& d) {
          j.ReadNumber("endingPlatformWidth", kSize, t.endingPlatformWidth) &&
          j.ReadNumber("horizontalScale", kLength, t.HorizontalScale) &&
          j.ReadNumber("verticalAdd", kLength, t.VerticalAdd) &&
-         j.ReadNumber("emissionAreaRate", kParticleRate, t.EmissionAreaRate) && SceneryFits(j, t);
+         j.ReadNumber("emissionAreaRate", kParticleRate, t.EmissionAreaRate) && CheckPieceWidths(j, t) &&
+         CheckNavBudget(j, t) && SceneryFits(j, t);
 }
 
 // A floor piece along its parent's z from `fromZ`, `length` long, with its top at y = 0.

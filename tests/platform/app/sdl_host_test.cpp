@@ -98,7 +98,7 @@ class SdlHostTest : public ::testing::Test {
   }
 
   ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
-  WindowOptions options{90, 160, "Sprung test"};
+  WindowOptions options{90, 160, "Sprung test", {}};
   Engine engine;
   std::vector<DrawnFrame> frames;
   bool contextCurrentAtFactory = false;
@@ -116,6 +116,28 @@ TEST_F(SdlHostTest, ANullBackendRunsUntilTheGameAsksToQuit) {
   EXPECT_EQ(run.frames, 3);
   EXPECT_EQ(engine.GetTime().frameCount, 3);
   EXPECT_EQ(GameController::Of(engine).DeviceCount(), 0);  // the host's input devices left with it
+}
+
+// Each API asked for is the window context's: what phones run (GL ES 3.0) and desktop GL 3.3 core.
+TEST_F(SdlHostTest, TheWindowsContextIsOfTheApiAskedFor) {
+  for (GraphicsApi api : {GraphicsApi::OpenGl33, GraphicsApi::OpenGlEs30}) {
+    SCOPED_TRACE(GraphicsApiName(api));
+    options.api = api;
+    frames.clear();  // the script counts this run's frames
+    std::string version;
+    const WindowedRun run = Run([&](int frame) {
+      if (frame != 1) return;
+      // The context's own word, not the attribute asked for.
+      using GetString = const unsigned char* (*)(unsigned);
+      const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+      const auto* text =
+          getString ? reinterpret_cast<const char*>(getString(0x1F02 /* GL_VERSION */)) : nullptr;
+      version = !text ? "none" : std::string_view(text).starts_with("OpenGL ES") ? "es" : "core";
+      PushType(SDL_QUIT);
+    });
+    ASSERT_NE(run.exit, WindowedExit::Failed) << run.error;
+    EXPECT_EQ(version, api == GraphicsApi::OpenGlEs30 ? "es" : "core");
+  }
 }
 
 TEST_F(SdlHostTest, ClosingTheWindowEndsTheRunAndTheDrawableSizeReachesScreenAndBackend) {

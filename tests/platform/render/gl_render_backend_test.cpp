@@ -71,6 +71,22 @@ TEST_F(SceneTest, TheSceneShowsAtTheCamerasProjectedPositions) {
   EXPECT_NE(top.r, front.r);
 }
 
+// A material property reaches the shader by name: the box's "_Flash" whitens it, on that box only.
+TEST_F(SceneTest, AMaterialPropertyReachesTheShaderOfItsRendererOnly) {
+  MeshRenderer& second = MakeMesh("second box", PrimitiveMesh::Box, {1, 0, 0, 1}, kBoxAt + Vector3(0, 0, 2));
+  box->material.SetFloat("_Flash", 1);
+  Render();
+  const Rgba flashed = AtWorld(*camera, kBoxAt + Vector3(0, 0.5f, 0.1f));
+  EXPECT_GT(flashed.g, 240) << flashed;
+  EXPECT_GT(flashed.b, 240) << flashed;
+  EXPECT_TRUE(IsRed(AtWorld(*camera, second.transform().Position() + Vector3(0, 0.5f, 0.1f))));
+  box->material.SetFloat("_Flash", 0.5f);
+  Render();
+  const Rgba half = AtWorld(*camera, kBoxAt + Vector3(0, 0.5f, 0.1f));
+  EXPECT_GT(half.g, 100) << half;
+  EXPECT_LT(half.g, 200) << half;
+}
+
 TEST_F(SceneTest, AShadowDarkensTheGroundBelowACaster) {
   Render();
   const Rgba below = AtWorld(*camera, {kSphereAt.x, 0, kSphereAt.z});

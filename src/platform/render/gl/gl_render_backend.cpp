@@ -77,9 +77,12 @@ Status GlRenderBackend::Init(const std::string& fontPath) {
   GLint minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
-  if (major < 3 || (major == 3 && minor < 3)) {
-    return Status::Fail("the GL backend needs GL 3.3, the context has " + std::to_string(major) + "." +
-                        std::to_string(minor));
+  // Desktop GL from 3.3 on, GL ES from 3.0 on.
+  const bool es = gl::IsEsContext();
+  const int needMinor = es ? 0 : 3;
+  if (major < 3 || (major == 3 && minor < needMinor)) {
+    return Status::Fail(std::string("the GL backend needs ") + (es ? "GL ES 3.0" : "GL 3.3") + ", the context has " +
+                        std::to_string(major) + "." + std::to_string(minor));
   }
   if (Status made = meshes_.Init(); !made) return made;
   if (Status made = batch_.Init(); !made) return made;
@@ -109,7 +112,7 @@ void GlRenderBackend::Draw(Engine& engine, int width, int height) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glClearColor(backgroundColor.r, backgroundColor.g, backgroundColor.b, backgroundColor.a);
-  glClearDepth(1.0);
+  glClearDepthf(1.0f);  // the form GL ES has too
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (debugOverlay) Gizmos::Of(engine).Collect();

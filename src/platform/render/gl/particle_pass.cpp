@@ -9,8 +9,7 @@
 namespace engine::gl {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aCenterSize;
 layout(location = 3) in vec4 aColor;
@@ -29,8 +28,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec4 vColor;
+constexpr const char* kFragmentShader = R"(in vec4 vColor;
 out vec4 fragColor;
 void main() {
   fragColor = vColor;

@@ -122,8 +122,12 @@ void GamepadRumbleHapticsBackend::Play(std::vector<RumblePulse> pulses, bool con
 void GamepadRumbleHapticsBackend::IssueDue() {
   while (!pending_.empty() && clock_ - playedAt_ >= pending_.front().start) {
     const RumblePulse pulse = pending_.front();
+    const bool first = pulse.start == 0;
     pending_.erase(pending_.begin());
     if (SDL_GameController* pad = Pad(rumbling_)) {
+      // SDL only stretches a rumble of the same strength that has not run out yet: after a stall
+      // longer than the gap two pulses would merge into one without this stop between them.
+      if (!first) SDL_GameControllerRumble(pad, 0, 0, 0);
       const auto ms = static_cast<Uint32>(std::max(1L, std::lround(pulse.seconds * 1000)));
       SDL_GameControllerRumble(pad, Motor(pulse.low), Motor(pulse.high), ms);
     }

@@ -86,6 +86,7 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   using Created = engine::Result<std::unique_ptr<GameSession>>;
   std::unique_ptr<GameSession> game(new GameSession());
   game->assets_ = std::make_unique<GameAssets>();
+  game->assets_->UseSoundFolder(std::filesystem::path(SPRUNG_ASSETS_DIR) / "sounds");
   game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
   const std::string refused = LoadLevels(LevelSetPath(options), *game->assets_, *game->templates_);
   if (!refused.empty()) return Created::Fail(refused);

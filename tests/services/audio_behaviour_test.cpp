@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "services/sound_near_camera.h"
 #include "services/sound_set.h"
 #include "services_fixture.h"
 
@@ -13,6 +16,7 @@ namespace {
 
 using engine::AudioEvent;
 using Velmora::Managers::AudioBehaviour;
+using Velmora::Managers::SoundNearCamera;
 using Velmora::Managers::SoundSet;
 
 class AudioBehaviourTest : public services_test::ServicesTest {
@@ -131,6 +135,34 @@ TEST_F(AudioBehaviourTest, ADestroyedObjectsSourceFallsSilentAndIsHandedOn) {
   Step();
   EXPECT_FALSE(audio.IsPlaying(taken));
   EXPECT_EQ(Create("Third").AddComponent<engine::AudioSource>().Source(), taken);
+}
+
+// A rival's sounds are heard only near the camera.
+TEST_F(AudioBehaviourTest, ASoundNearTheCameraIsHeardAndOneFarAwayIsNot) {
+  engine::GameObject& rival = Create("Rival");
+  rival.AddComponent<engine::AudioSource>();
+  auto& gate = rival.AddComponent<SoundNearCamera>();
+  gate.sound = &Behaviour(rival, clicks, false);
+  gate.maxDistance = 16;
+  Step();
+  gate.PlaySound();  // no camera: nothing is near
+  EXPECT_TRUE(audio.Plays().empty());
+
+  engine::GameObject& camera = Create("Main Camera");
+  camera.SetTag(engine::Camera::kMainCameraTag);
+  camera.AddComponent<engine::Camera>();
+  camera.transform().SetPosition({0, 6, -10});
+  struct Case {
+    engine::Vector3 at;
+    bool heard;
+  };
+  for (const Case& c :
+       {Case{{0, 0, 0}, true}, Case{{2, 0, 3}, true}, Case{{0, 0, 20}, false}, Case{{0, 0, -30}, false}}) {
+    rival.transform().SetPosition(c.at);
+    const size_t before = audio.Plays().size();
+    gate.PlaySound();
+    EXPECT_EQ(audio.Plays().size(), before + (c.heard ? 1 : 0)) << c.at.z;
+  }
 }
 
 }  // namespace

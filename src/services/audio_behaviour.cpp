@@ -36,7 +36,7 @@ void AudioBehaviour::PlaySound() {
   if (!audioStatus->Value()) return;
   engine::AudioSource* source = audioSource.Get();
   if (!source) return;
-  const engine::AudioClip* clip = sound->GetSound(random());
+  const engine::AudioClip* clip = sound->GetSound(engine().System<engine::Audio>().Variants());
   if (!clip) return;
   source->clip = clip;
   source->Play();

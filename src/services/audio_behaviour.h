@@ -9,7 +9,9 @@
 // registration when it was published before this component started, so a late component still
 // ends up with the manager's source. Until a source is known PlaySound plays nothing.
 //
-// An empty SoundSet plays nothing. The set's clips are loaded at start, so the first play of
+// The variant is drawn from the engine's Audio (Audio::Variants), never from the race's random
+// source, so switching the sound off leaves a seeded race as it was. An empty SoundSet plays
+// nothing. The set's clips are loaded at start, so the first play of
 // each does not wait for its file.
 
 #include "platform/audio/audio_source.h"

@@ -107,6 +107,8 @@ TEST_F(AudioBehaviourTest, EachPlayDrawsAClipOfTheSetAndAOneClipSetAlwaysGivesIt
     heard.insert(PlayedFile(audio.Plays().back()));
   }
   EXPECT_EQ(heard, (std::set<std::string>{"click_1.wav", "click_2.wav", "click_3.wav"}));
+  // None of it came from the race's random source.
+  EXPECT_EQ(engine.GetRandom().NextUInt(), engine::Random(0).NextUInt());
   for (int i = 0; i < 20; ++i)
     EXPECT_EQ(jingle.GetSound(engine.GetRandom()), &jingle.soundsElements[0]);
   EXPECT_EQ(SoundSet{}.GetSound(engine.GetRandom()), nullptr);

@@ -17,6 +17,7 @@
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 
 namespace engine {
 
@@ -42,6 +43,10 @@ class Audio final : public EngineSystem {
   // load gives -1 from then on, with one warning naming the file and the reason.
   AudioClipId Load(const AudioClip& clip);
 
+  // Picks among a sound's variants. Its own source, not the engine's: how often sounds play
+  // (the sound switch, a rival near the camera) must not change what the seed makes of a race.
+  Random& Variants() { return variants_; }
+
   // A source number no live AudioSource holds: the lowest one handed back, else a new one.
   int TakeSource();
   void ReturnSource(int source);
@@ -52,6 +57,7 @@ class Audio final : public EngineSystem {
   std::map<std::string, AudioClipId> clips_;  // file -> id on the current backend, -1: failed
   std::set<int> returned_;
   int nextSource_ = 0;
+  Random variants_{0};
 };
 
 }  // namespace engine

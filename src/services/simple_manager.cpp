@@ -19,7 +19,7 @@ void SimpleManager::Start() {
 }
 
 engine::Routine SimpleManager::LoadSettings() {
-  co_await engine::WaitForSeconds(0);
+  co_await engine::WaitForSeconds{0};
   managerStatus->SetValue(engine::Preferences::Of(engine()).GetInt(settingsLabel, 1) == 1);
 }
 

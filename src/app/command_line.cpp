@@ -45,7 +45,8 @@ int HeadlessLevels(const CommandLine& options) {
 std::string UsageText() {
   return "usage: sprung [--headless] [--levels N] [--seed S] [--prefs PATH] [--level-set PATH]\n"
          "              [--window WxH] [--gl core|es] [--screenshot FILE [--at SECONDS]]\n"
-         "              [--assets DIR] [--help] [--version]\n"
+         "              [--assets DIR] [--analytics PATH|off] [--analytics-report [PATH]]\n"
+         "              [--help] [--version]\n"
          "  --headless        play without a window, even with a display; an autopilot plays\n"
          "                    (also what happens when no display can be opened)\n"
          "  --levels N        play N levels, then stop (default: 7 headless, no limit in a window)\n"
@@ -57,6 +58,12 @@ std::string UsageText() {
          "  --screenshot FILE render the game offscreen, write the frame at --at seconds of game\n"
          "                    time (default 3) to the PNG FILE, and exit; needs no display\n"
          "  --at SECONDS      when --screenshot takes its frame\n"
+         "  --analytics PATH  record progression events in PATH (default in a window: the user's\n"
+         "                    state directory; headless runs record only when given a PATH)\n"
+         "  --analytics off   record nothing\n"
+         "  --analytics-report [PATH]\n"
+         "                    print how the recorded levels went (starts, fails, completes and\n"
+         "                    completion rate per level) from PATH or the default log, and exit\n"
          "  --assets DIR      read the levels and sounds from DIR (default: SPRUNG_ASSETS, else\n"
          "                    ../share/sprung beside the program, else the source tree)\n"
          "  --help            show this text\n"
@@ -109,6 +116,14 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
       if (!value(v) || !ParseSeconds(v, cl.screenshotAt))
         return Parsed::Fail("--at takes seconds of game time, from 0 to 3600");
       atGiven = true;
+    } else if (arg == "--analytics") {
+      if (!value(v) || v.empty()) return Parsed::Fail("--analytics takes a file path or off");
+      cl.analyticsOff = v == "off";
+      cl.analyticsPath = cl.analyticsOff ? "" : v;
+    } else if (arg == "--analytics-report") {
+      cl.analyticsReport = true;
+      // The path is optional: a following option is not one.
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) cl.analyticsReportPath = args[++i];
     } else {
       return Parsed::Fail("unknown option '" + arg + "'");
     }

@@ -29,6 +29,14 @@ struct CommandLine {
   std::string assetsPath;    // empty: looked for (see app/asset_paths.h)
   bool help = false;
   bool version = false;  // print the versions of the game and its libraries, and exit
+  // Where the progression events go: empty for the default log in a window (and none headless),
+  // a file, or nowhere with analyticsOff.
+  std::string analyticsPath;
+  bool analyticsOff = false;
+  // Prints the funnel per level of the analytics log (analyticsReportPath, else analyticsPath,
+  // else the default log) and exits.
+  bool analyticsReport = false;
+  std::string analyticsReportPath;
 };
 
 // The options `args` (the arguments after the program's name) ask for, or why

@@ -6,7 +6,9 @@
 #include <iostream>
 #include <vector>
 
+#include "app/analytics_report.h"
 #include "app/game_session.h"
+#include "app/service_backends.h"
 #include "platform/app/headless_host.h"
 #include "platform/app/sdl_host.h"
 #include "platform/core/log.h"
@@ -42,7 +44,8 @@ std::unique_ptr<GameSession> Session(const CommandLine& options, std::ostream& o
 }
 
 int PlayHeadless(const CommandLine& options, std::ostream& out) {
-  std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Autopilot);
+  std::unique_ptr<GameSession> game =
+      Session(options, out, GameSession::Player::Autopilot, MakeServiceBackends(options, RunPlace::Headless));
   if (!game) return 2;
   RaceReporter& report = game->report();
   engine::Engine& engine = game->engine();
@@ -76,10 +79,10 @@ std::unique_ptr<engine::RenderBackend> MakeWindowRenderer() {
 
 // A person plays in a window until it closes (or, with --levels, until they
 // go on from the last level). Nothing is lost on closing: progress is
-// written through as it changes. The window draws with GL; sound, haptics,
-// analytics and the social SDK are still the null twins.
+// written through as it changes. The window draws with GL, plays the sounds,
+// rumbles a gamepad and records the progression events (service_backends.h).
 int PlayInWindow(const CommandLine& options, std::ostream& out, bool& fellBack) {
-  engine::BackendSet backends = engine::BackendSet::Null();
+  engine::BackendSet backends = MakeServiceBackends(options, RunPlace::Window);
   backends.makeRender = MakeWindowRenderer;
   std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Person, std::move(backends));
   if (!game) return 2;
@@ -153,6 +156,7 @@ int ReportWritten(std::ostream& out, int status) {
 }
 
 int Run(const CommandLine& options, std::ostream& out) {
+  if (options.analyticsReport) return PrintAnalyticsReport(options, out);
   if (!options.screenshotPath.empty()) return TakeScreenshot(options, out);
   if (!options.headless) {
     if (!engine::DisplayAvailable()) {

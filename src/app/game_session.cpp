@@ -90,6 +90,7 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   using Created = engine::Result<std::unique_ptr<GameSession>>;
   std::unique_ptr<GameSession> game(new GameSession());
   game->assets_ = std::make_unique<GameAssets>();
+  game->assets_->UseSoundFolder(std::filesystem::path(SPRUNG_ASSETS_DIR) / "sounds");
   game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
   const engine::Result<std::filesystem::path> setPath = LevelSetPath(options);
   if (!setPath) return Created::Fail(setPath.error());

@@ -6,6 +6,8 @@
 #include "camera/camera_follow.h"
 #include "camera/camera_manager.h"
 #include "kit/shared_object_setter.h"
+#include "kit/timer_helper.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/nav/navigation_system.h"
@@ -16,11 +18,17 @@
 #include "platform/ui/text.h"
 #include "scene/end_panel_summary.h"
 #include "scene/layers.h"
+#include "services/analytics_init.h"
 
+using Velmora::AnalyticsAdapter;
 using Velmora::LevelLoaderAsync;
 using Velmora::LevelManagerDebugger;
 using Velmora::LevelSaveManager;
+using Velmora::Managers::AudioBehaviour;
 using Velmora::Managers::EndPanelBehaviour;
+using Velmora::Managers::ManagerInstance;
+using Velmora::Managers::SimpleManager;
+using Velmora::Managers::VibrationBehaviour;
 
 namespace {
 
@@ -257,6 +265,88 @@ void BindRoad(GameAssets& a, MainScene& s) {
   a.raceEnd.AddListener(s.cameraManager, &CameraManager::SetEndingMode);
 }
 
+// A sound of the interface or the race, played through the audio manager's one source.
+AudioBehaviour& SharedSound(engine::GameObject& parent, std::string_view name,
+                            const Velmora::Managers::SoundSet& set, GameAssets& a) {
+  auto& sound = parent.CreateChild(name).AddComponent<AudioBehaviour>();
+  sound.audioManager = &a.audioManager;
+  sound.sound = &set;
+  sound.audioStatus = &a.soundOn;
+  return sound;
+}
+
+// The services live for the whole run. The switches load from the preference store the frame
+// after start; the audio manager publishes itself for the sounds that share its source.
+void BuildServices(engine::GameObject& root, GameAssets& a, MainScene& s) {
+  engine::GameObject& services = root.CreateChild("Services");
+  engine::GameObject& audio = services.CreateChild("Audio Manager");
+  audio.AddComponent<engine::AudioSource>();
+  s.soundManager = &audio.AddComponent<ManagerInstance>();
+  s.soundManager->settingsLabel = GameAssets::kSoundKey;
+  s.soundManager->managerStatus = &a.soundOn;
+  s.soundManager->instance = &a.audioManager;
+
+  s.vibrationManager = &services.CreateChild("Vibration Manager").AddComponent<SimpleManager>();
+  s.vibrationManager->settingsLabel = GameAssets::kVibrationKey;
+  s.vibrationManager->managerStatus = &a.vibrationOn;
+
+  s.sounds.tick = &SharedSound(audio, "Countdown Tick", a.countdownTick, a);
+  s.sounds.go = &SharedSound(audio, "Race Go", a.raceGo, a);
+  s.sounds.win = &SharedSound(audio, "Win Jingle", a.winJingle, a);
+  s.sounds.lose = &SharedSound(audio, "Lose Sting", a.loseSting, a);
+  s.sounds.click = &SharedSound(audio, "Button Click", a.buttonClick, a);
+  // Each number grows in when the one before it has shrunk away.
+  const float perNumber = s.countdown->scaleInTime + s.countdown->numberHideDelay + s.countdown->scaleOutTime;
+  for (size_t i = 0; i < s.countdown->numberObjects.size(); ++i) {
+    auto& timer = audio.CreateChild("Countdown Tick " + std::to_string(i + 1)).AddComponent<TimerHelper>();
+    timer.duration = static_cast<float>(i) * perNumber;
+    s.sounds.countdownTicks.push_back(&timer);
+  }
+
+  s.vibration = &services.CreateChild("Vibration").AddComponent<VibrationBehaviour>();
+  s.vibration->vibrationStatus = &a.vibrationOn;
+
+  // Progression 1 is the level, numbered from 1 ("level_001"); the other two are left out.
+  engine::GameObject& analytics = services.CreateChild("Analytics");
+  analytics.AddComponent<AnalyticsInit>();
+  s.analytics = &analytics.AddComponent<AnalyticsAdapter>();
+  s.analytics->progression1_Type = AnalyticsAdapter::ProgressionVarType::Int;
+  s.analytics->progression1Int = engine::IntRef::Bound(a.currentLevel);
+  s.analytics->progression1Alias = "level";
+  s.analytics->progression2_Type = AnalyticsAdapter::ProgressionVarType::String;
+  s.analytics->progression2String = engine::StringRef();
+  s.analytics->progression3_Type = AnalyticsAdapter::ProgressionVarType::String;
+  s.analytics->progression3String = engine::StringRef();
+
+  s.socialSdk = &services.CreateChild("Social SDK").AddComponent<SocialSdkInit>();
+}
+
+// What the player hears and feels around the race, and what the analytics hear of it, one
+// binding per line. The runners' own sounds and impacts are their templates'.
+void BindServices(GameAssets& a, MainScene& s) {
+  // A switch that changes is kept.
+  a.soundOn.AddListener(static_cast<SimpleManager*>(s.soundManager), &SimpleManager::SaveStatus);
+  a.vibrationOn.AddListener(s.vibrationManager, &SimpleManager::SaveStatus);
+  // The countdown ticks with each number, and the race starts with a go.
+  for (TimerHelper* tick : s.sounds.countdownTicks)
+    a.showCountdown.AddListener(tick, &TimerHelper::StartTimer);
+  for (TimerHelper* tick : s.sounds.countdownTicks)
+    tick->callback.Add(s.sounds.tick, &AudioBehaviour::PlaySound);
+  a.raceStart.AddListener(s.sounds.go, &AudioBehaviour::PlaySound);
+  // The race's outcome: a jingle or a sting, a success or a failure.
+  a.winLevel.AddListener(s.sounds.win, &AudioBehaviour::PlaySound);
+  a.failLevel.AddListener(s.sounds.lose, &AudioBehaviour::PlaySound);
+  a.winLevel.AddListener([v = s.vibration] { v->Custom(engine::HapticPreset::Success); });
+  a.failLevel.AddListener([v = s.vibration] { v->Custom(engine::HapticPreset::Failure); });
+  // Every button press clicks.
+  s.winNextButton->onClick.Add(s.sounds.click, &AudioBehaviour::PlaySound);
+  s.loseNextButton->onClick.Add(s.sounds.click, &AudioBehaviour::PlaySound);
+  // Level start, completion and failure reach the analytics.
+  a.raceStart.AddListener(s.analytics, &AnalyticsAdapter::ReportLevelStart);
+  a.winLevel.AddListener(s.analytics, &AnalyticsAdapter::ReportLevelComplete);
+  a.failLevel.AddListener(s.analytics, &AnalyticsAdapter::ReportLevelFail);
+}
+
 }  // namespace
 
 MainScene BuildMainScene(engine::Engine& engine, GameAssets& assets, const MainSceneSettings& settings) {
@@ -268,7 +358,9 @@ MainScene BuildMainScene(engine::Engine& engine, GameAssets& assets, const MainS
     BuildRaceDirector(root, assets, s);
     BuildCameraRig(root, assets, s);
     BuildInterface(root, assets, s);
+    BuildServices(root, assets, s);
     BindRoad(assets, s);
+    BindServices(assets, s);
   });
   engine.GetScene().Instantiate(main);
   return s;

@@ -3,6 +3,8 @@
 // race director, standings, countdown, end panel, camera, canvas) and the
 // bindings that close the road of one level.
 
+#include <vector>
+
 #include "levels/level_loader_async.h"
 #include "levels/level_manager_debugger.h"
 #include "levels/level_save_manager.h"
@@ -14,9 +16,16 @@
 #include "race/race_manager.h"
 #include "race/ui_countdown_manager.h"
 #include "scene/game_assets.h"
+#include "services/analytics_adapter.h"
+#include "services/audio_behaviour.h"
+#include "services/manager_instance.h"
+#include "services/simple_manager.h"
+#include "services/social_sdk_init.h"
+#include "services/vibration_behaviour.h"
 
 class CameraFollow;
 class CameraManager;
+class TimerHelper;
 
 struct MainSceneSettings {
   bool forceLevel = false;
@@ -38,6 +47,22 @@ struct MainScene {
   engine::Handle<engine::GameObject> startPrompt;
   CameraManager* cameraManager = nullptr;
   CameraFollow* cameraFollow = nullptr;
+
+  // The services: the switches, the sounds of the race and the interface (sharing the audio
+  // manager's one source), haptics, analytics and the social SDK.
+  Velmora::Managers::ManagerInstance* soundManager = nullptr;
+  Velmora::Managers::SimpleManager* vibrationManager = nullptr;
+  struct Sounds {
+    std::vector<TimerHelper*> countdownTicks;  // one per number, timed to its appearance
+    Velmora::Managers::AudioBehaviour* tick = nullptr;
+    Velmora::Managers::AudioBehaviour* go = nullptr;
+    Velmora::Managers::AudioBehaviour* win = nullptr;
+    Velmora::Managers::AudioBehaviour* lose = nullptr;
+    Velmora::Managers::AudioBehaviour* click = nullptr;
+  } sounds;
+  Velmora::Managers::VibrationBehaviour* vibration = nullptr;
+  Velmora::AnalyticsAdapter* analytics = nullptr;
+  SocialSdkInit* socialSdk = nullptr;
 };
 
 // Builds the main scene into the engine's scene and makes its bindings.

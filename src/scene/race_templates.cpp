@@ -6,6 +6,7 @@
 #include "kit/lifecycle_callbacks.h"
 #include "kit/object_list_adapter.h"
 #include "kit/shared_object_setter.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/nav/ai_destination_setter.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -29,6 +30,9 @@
 #include "scene/placement_label_stagger.h"
 #include "scene/player_start_marker.h"
 #include "scene/runner_body.h"
+#include "services/audio_behaviour.h"
+#include "services/sound_near_camera.h"
+#include "services/vibration_behaviour.h"
 #include "springs/enemy_runner_set_destination.h"
 #include "springs/enemy_spring_handler.h"
 #include "springs/player_spring_handler.h"
@@ -115,6 +119,26 @@ Behaviour& BuildRunner(engine::GameObject& root, GameAssets& a, Velmora::Charact
   return runner;
 }
 
+using Velmora::Managers::AudioBehaviour;
+using Velmora::Managers::SoundNearCamera;
+using Velmora::Managers::SoundSet;
+
+// A runner's sounds play on a source of its own, so one runner's landing does not cut off
+// another's launch, nor the interface's sounds.
+AudioBehaviour& RunnerSound(engine::GameObject& root, const SoundSet& set, GameAssets& a) {
+  auto& sound = root.AddComponent<AudioBehaviour>();
+  sound.sound = &set;
+  sound.audioStatus = &a.soundOn;
+  return sound;
+}
+
+// A rival is heard only near the camera.
+SoundNearCamera& RivalSound(engine::GameObject& root, const SoundSet& set, GameAssets& a) {
+  auto& gate = root.AddComponent<SoundNearCamera>();
+  gate.sound = &RunnerSound(root, set, a);
+  return gate;
+}
+
 // A rival's own movement settings: its pacing writes the speed, which must not
 // reach the player or the other rivals.
 class RivalSettings : public engine::Component {
@@ -168,6 +192,12 @@ std::shared_ptr<engine::Template> RaceTemplates::MakeRival(const LevelRivals& r)
         springs.SetReferences(&runner, &animation, root.GetComponentInChildren<Trajectory>(true),
                               root.GetComponent<engine::Rigidbody>());
         springs.ai = &agent;
+
+        // Its spring lock, launch and landing, heard near the camera.
+        root.AddComponent<engine::AudioSource>();
+        springs.onSpringJumpStart.Add(&RivalSound(root, a.springLock, a), &SoundNearCamera::PlaySound);
+        springs.onSpringReleased.Add(&RivalSound(root, a.launch, a), &SoundNearCamera::PlaySound);
+        springs.onLandedAfterJump.Add(&RivalSound(root, a.landing, a), &SoundNearCamera::PlaySound);
 
         // 5. The race start lets the rival run, in its run cycle.
         a.raceStart.AddListener(&pacing, &EnemyRunnerController::AllowMove);
@@ -225,6 +255,18 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
     marker.placementCanvas = &a.placementCanvas;
     a.raceSetup.AddListener(&marker, &PlayerStartMarker::Show);
     a.raceStart.AddListener(&marker, &PlayerStartMarker::Hide);
+    // The player hears and feels each launch, and the finish.
+    root.AddComponent<engine::AudioSource>();
+    springs.onSpringJumpStart.Add(&RunnerSound(root, a.springLock, a), &AudioBehaviour::PlaySound);
+    springs.onSpringReleased.Add(&RunnerSound(root, a.launch, a), &AudioBehaviour::PlaySound);
+    springs.onLandedAfterJump.Add(&RunnerSound(root, a.landing, a), &AudioBehaviour::PlaySound);
+    root.GetComponent<RunnerEndingBehaviour>()->onReachedEnding.Add(&RunnerSound(root, a.finishCrossed, a),
+                                                                    &AudioBehaviour::PlaySound);
+    auto& vibration = root.AddComponent<Velmora::Managers::VibrationBehaviour>();
+    vibration.vibrationStatus = &a.vibrationOn;
+    springs.onSpringJumpStart.Add(&vibration, &Velmora::Managers::VibrationBehaviour::Light);
+    springs.onSpringReleased.Add(&vibration, &Velmora::Managers::VibrationBehaviour::Medium);
+    springs.onLandedAfterJump.Add(&vibration, &Velmora::Managers::VibrationBehaviour::Heavy);
     // 5. The race start lets the player run, in its run cycle.
     a.raceStart.AddListener(&player, &PlayerController::AllowMove);
     a.raceStart.AddListener(&animation, &RunnerAnimationController::SetInRunCycle);

@@ -60,12 +60,39 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
       {{"--at", "2"}, "--at goes with --screenshot"},
       {{"--assets"}, "--assets"},
       {{"--assets", ""}, "--assets"},
+      {{"--analytics"}, "--analytics"},
+      {{"--analytics", ""}, "--analytics"},
       {{"--fast"}, "unknown option '--fast'"},
   };
   for (const auto& [args, reason] : cases) {
     const engine::Result<CommandLine> r = ParseCommandLine(args);
     ASSERT_FALSE(r) << args.front();
     EXPECT_NE(r.error().find(reason), std::string::npos) << r.error();
+  }
+}
+
+TEST(CommandLine, AnalyticsGoToAFileOrNowhereAndTheReportTakesAnOptionalPath) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string path;
+    bool off, report;
+    std::string reportPath;
+  };
+  const Case cases[] = {
+      {{}, "", false, false, ""},
+      {{"--analytics", "/tmp/a.jsonl"}, "/tmp/a.jsonl", false, false, ""},
+      {{"--analytics", "off"}, "", true, false, ""},
+      {{"--analytics-report"}, "", false, true, ""},
+      {{"--analytics-report", "b.jsonl"}, "", false, true, "b.jsonl"},
+      {{"--analytics-report", "--analytics", "c.jsonl"}, "c.jsonl", false, true, ""},
+  };
+  for (const Case& c : cases) {
+    const engine::Result<CommandLine> r = ParseCommandLine(c.args);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->analyticsPath, c.path);
+    EXPECT_EQ(r->analyticsOff, c.off);
+    EXPECT_EQ(r->analyticsReport, c.report);
+    EXPECT_EQ(r->analyticsReportPath, c.reportPath);
   }
 }
 

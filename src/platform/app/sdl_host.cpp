@@ -76,6 +76,9 @@ void FitToDisplay(int& width, int& height) {
   height = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
 }
 
+// How often a paused window is drawn again.
+constexpr int kPausedRedrawMs = 100;
+
 struct LoopState {
   bool minimised = false;
   bool closed = false;
@@ -215,19 +218,33 @@ WindowedRun RunWindowed(Engine& engine, BackendSet& backends, const WindowOption
       run.exit = WindowedExit::WindowClosed;
       break;
     }
-    if (state.minimised) {
-      // A null event leaves the next event queued for the poll above. The timeout only bounds
-      // how long a quit requested from elsewhere waits.
-      SDL_WaitEventTimeout(nullptr, 250);
+    // Sleeps until an event (handled here, as the poll above would) or the timeout, which only
+    // bounds how long a quit requested from elsewhere waits.
+    const auto wait = [&](int milliseconds) {
+      if (SDL_WaitEventTimeout(&event, milliseconds)) {
+        input.Handle(event);
+        HandleHostEvent(event, engine, *backend, state);
+      }
       last = SDL_GetPerformanceCounter();
+    };
+    if (state.minimised) {
+      wait(250);
       continue;
     }
 
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const float seconds = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
-    last = now;
-    engine.Step(std::min(seconds, kMaxFrameSeconds));
-    ++run.frames;
+    if (engine.ApplicationPaused()) {
+      // Out of focus or in the background the game stands still, as a player who turned to
+      // another window expects; the window is still drawn, a few times a second, so an
+      // uncovered window shows the game rather than garbage.
+      wait(kPausedRedrawMs);
+      if (!engine.ApplicationPaused() || state.minimised || state.closed) continue;
+    } else {
+      const uint64_t now = SDL_GetPerformanceCounter();
+      const float seconds = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+      last = now;
+      engine.Step(std::min(seconds, kMaxFrameSeconds));
+      ++run.frames;
+    }
 
     int pixelWidth = 0, pixelHeight = 0;
     SDL_GL_GetDrawableSize(window.get(), &pixelWidth, &pixelHeight);

@@ -17,9 +17,10 @@
 //   - minimised, focus lost or the app sent to the background: SetApplicationPaused(true) and the
 //     audio backend's PauseAll; restored, focus gained or back in the foreground:
 //     SetApplicationPaused(false) and ResumeAll. Only changes count: losing focus and then being
-//     minimised pauses once. While minimised no frame runs (nothing would be seen): the loop
-//     sleeps until the next event, and the first frame after it starts from a fresh clock rather
-//     than a clamped stall;
+//     minimised pauses once. While paused the game stands still: no Engine::Step runs, so no
+//     game time passes and nobody races on. An unminimised paused window is still drawn, every
+//     100 ms or at the next event; a minimised one is not drawn at all (nothing would be seen).
+//     The first frame after a pause starts from a fresh clock rather than a clamped stall;
 //   - F1 toggles the backend's debugOverlay (gizmos).
 // The Pointer's screen is the drawable size, from the start and after every resize.
 //
@@ -57,7 +58,7 @@ enum class WindowedExit {
 
 struct WindowedRun {
   WindowedExit exit = WindowedExit::Failed;
-  int64_t frames = 0;  // frames stepped and drawn
+  int64_t frames = 0;  // frames stepped (and drawn); a paused window's redraws do not count
   std::string error;   // for Failed: what could not be made, and SDL's reason
 };
 

@@ -56,6 +56,7 @@ struct DrawnFrame {
   bool overlay = false;
   bool paused = false;
   float unscaledDelta = 0;
+  int64_t gameFrame = 0;  // frames the engine has stepped
 };
 
 class RecordingBackend final : public RenderBackend {
@@ -66,7 +67,7 @@ class RecordingBackend final : public RenderBackend {
 
   void Draw(Engine& engine, int width, int height) override {
     frames->push_back({width, height, Screen::Of(engine).Size(), debugOverlay, engine.ApplicationPaused(),
-                       engine.GetTime().unscaledDeltaTime});
+                       engine.GetTime().unscaledDeltaTime, engine.GetTime().frameCount});
     if (script) script(static_cast<int>(frames->size()));
   }
 };
@@ -226,8 +227,14 @@ TEST_F(SdlHostTest, PauseAndResumeFollowTheWindowAndTheAppAndReachTheSound) {
     ASSERT_EQ(drawn.size(), 4u);
     const std::vector<bool> expected = c.sameFrame ? std::vector<bool>{false, false, false, false}
                                                    : std::vector<bool>{false, true, true, false};
-    for (size_t i = 0; i < drawn.size(); ++i)
+    // While paused the window is drawn but the game stands still.
+    const std::vector<int64_t> stepped =
+        c.sameFrame ? std::vector<int64_t>{1, 2, 3, 4} : std::vector<int64_t>{1, 1, 1, 2};
+    for (size_t i = 0; i < drawn.size(); ++i) {
       EXPECT_EQ(drawn[i].paused, expected[i]) << "frame " << i + 1;
+      EXPECT_EQ(drawn[i].gameFrame, stepped[i]) << "frame " << i + 1;
+    }
+    EXPECT_EQ(run.frames, stepped.back());
   }
 }
 

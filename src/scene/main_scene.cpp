@@ -327,12 +327,12 @@ void BindServices(GameAssets& a, MainScene& s) {
   // A switch that changes is kept.
   a.soundOn.AddListener(static_cast<SimpleManager*>(s.soundManager), &SimpleManager::SaveStatus);
   a.vibrationOn.AddListener(s.vibrationManager, &SimpleManager::SaveStatus);
-  // The countdown ticks with each number, and the race starts with a go.
+  // The countdown ticks with each number and sounds the go with its go signal, the last entry.
   for (TimerHelper* tick : s.sounds.countdownTicks)
     a.showCountdown.AddListener(tick, &TimerHelper::StartTimer);
-  for (TimerHelper* tick : s.sounds.countdownTicks)
-    tick->callback.Add(s.sounds.tick, &AudioBehaviour::PlaySound);
-  a.raceStart.AddListener(s.sounds.go, &AudioBehaviour::PlaySound);
+  for (size_t i = 0; i + 1 < s.sounds.countdownTicks.size(); ++i)
+    s.sounds.countdownTicks[i]->callback.Add(s.sounds.tick, &AudioBehaviour::PlaySound);
+  s.sounds.countdownTicks.back()->callback.Add(s.sounds.go, &AudioBehaviour::PlaySound);
   // The race's outcome: a jingle or a sting, a success or a failure.
   a.winLevel.AddListener(s.sounds.win, &AudioBehaviour::PlaySound);
   a.failLevel.AddListener(s.sounds.lose, &AudioBehaviour::PlaySound);

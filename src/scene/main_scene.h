@@ -53,7 +53,9 @@ struct MainScene {
   Velmora::Managers::ManagerInstance* soundManager = nullptr;
   Velmora::Managers::SimpleManager* vibrationManager = nullptr;
   struct Sounds {
-    std::vector<TimerHelper*> countdownTicks;  // one per number, timed to its appearance
+    // One per number, timed to its appearance: ticks for the numbers, the go sound for the last
+    // entry (the go signal), which the race starts after.
+    std::vector<TimerHelper*> countdownTicks;
     Velmora::Managers::AudioBehaviour* tick = nullptr;
     Velmora::Managers::AudioBehaviour* go = nullptr;
     Velmora::Managers::AudioBehaviour* win = nullptr;

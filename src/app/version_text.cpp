@@ -5,6 +5,7 @@
 
 #include "app/asset_paths.h"
 #include "platform/app/sdl_version.h"
+#include "platform/audio/mixer_version.h"
 #include "platform/physics/physics_version.h"
 
 namespace {
@@ -26,6 +27,8 @@ std::string VersionText(const std::string& assetsOption) {
   // Recast/Detour have no version macro: the build asked the system's package.
   text += std::string("Recast/Detour ") + SPRUNG_RECAST_VERSION + "\n";
   text += "SDL2 " + sdl.compiled + " (running " + sdl.linked + ")\n";
+  const engine::MixerVersions mixer = engine::MixerVersion();
+  text += "SDL2_mixer " + mixer.compiled + " (running " + mixer.linked + ")\n";
   text += "GLM " + Dotted(GLM_VERSION_MAJOR, GLM_VERSION_MINOR, GLM_VERSION_PATCH) + "." +
           std::to_string(GLM_VERSION_REVISION) + "\n";
   text += "nlohmann-json " +

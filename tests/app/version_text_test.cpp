@@ -16,11 +16,12 @@ TEST(VersionText, NamesTheGameAndEveryLibraryWithARealVersion) {
   std::getline(lines, first);
   EXPECT_EQ(first, std::string("sprung ") + GameVersion());
   EXPECT_TRUE(std::regex_match(GameVersion(), std::regex(R"(\d+\.\d+(\.\d+)*)"))) << GameVersion();
-  for (const char* library : {"Bullet", "Recast/Detour", "SDL2", "GLM", "nlohmann-json"}) {
+  for (const char* library : {"Bullet", "Recast/Detour", "SDL2", "SDL2_mixer", "GLM", "nlohmann-json"}) {
     const std::regex line(std::string("(^|\n)") + library + R"( ([1-9]\d*|0\.[0-9]*[1-9])[0-9.]*[^\n]*\n)");
     EXPECT_TRUE(std::regex_search(text, line)) << library << " in\n" << text;
   }
-  EXPECT_TRUE(std::regex_search(text, std::regex(R"(\nSDL2 \d+\.\d+\.\d+ \(running \d+\.\d+\.\d+\)\n)")))
+  EXPECT_TRUE(
+      std::regex_search(text, std::regex(R"(\nSDL2(_mixer)? \d+\.\d+\.\d+ \(running \d+\.\d+\.\d+\)\n)")))
       << text;
 }
 

@@ -114,6 +114,7 @@ void Scene::Destroy(GameObject& object) {
 void Scene::Destroy(Component& component) {
   if (component.destroyPending_) return;
   component.destroyPending_ = true;
+  component.gameObject().ForgetFound();
   destroyQueue_.emplace_back(&component);
 }
 
@@ -163,6 +164,7 @@ void Scene::Remove(Component& c) {
   if (c.awoken_ && c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) live_[c.liveIndex_] = nullptr;
   GameObject& owner = c.gameObject();
   std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+  owner.ForgetFound();
 }
 
 void Scene::Remove(GameObject& root) {

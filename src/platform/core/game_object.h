@@ -15,6 +15,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_id.h"
 
 namespace engine {
 
@@ -120,18 +121,13 @@ class GameObject final : public Object {
   // What a lookup of one type found on this object: the first match and how
   // many there are.
   struct Found {
-    const void* type;
+    TypeIdValue type;
     void* first;
     size_t count;
   };
   template <class T>
-  static const void* TypeIdOf() {
-    static constexpr char id = 0;
-    return &id;
-  }
-  template <class T>
   Found Find() const {
-    const void* type = TypeIdOf<T>();
+    const TypeIdValue type = TypeId<T>();
     for (const Found& f : found_) {
       if (f.type == type) return f;
     }

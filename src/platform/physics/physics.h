@@ -38,6 +38,7 @@ namespace engine {
 
 class Engine;
 class Collider;
+class Rigidbody;
 
 struct RaycastHit {
   Vector3 point{0, 0, 0};   // world point where the ray meets the surface
@@ -54,9 +55,12 @@ inline constexpr float kMaxRayDistance = 100000.0f;
 // hits than room, the nearest ones are kept. `direction` need not be unit
 // length; a zero direction or a maxDistance <= 0 finds nothing. A ray that
 // starts inside a collider does not hit that collider. Triggers are hit unless
-// hitTriggers is false.
+// hitTriggers is false. Colliders of `ignore` (the colliders it carries and the
+// triggers that move with it) are never met: a body's ground check passes
+// through its own shape without the cost of testing it.
 int RaycastNonAlloc(Engine& engine, Vector3 origin, Vector3 direction, float maxDistance,
-                    std::span<RaycastHit> hits, LayerMask mask = LayerMask::All(), bool hitTriggers = true);
+                    std::span<RaycastHit> hits, LayerMask mask = LayerMask::All(), bool hitTriggers = true,
+                    const Rigidbody* ignore = nullptr);
 
 // The nearest hit of RaycastNonAlloc. `hit` may be nullptr.
 bool Raycast(Engine& engine, Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit = nullptr,

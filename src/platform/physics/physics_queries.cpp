@@ -22,14 +22,21 @@ bool Admit(const ColliderState& c, LayerMask mask, bool hitTriggers) {
 class RayCollector final : public btCollisionWorld::RayResultCallback {
  public:
   RayCollector(std::span<RaycastHit> hits, const btVector3& from, const btVector3& to, float length,
-               LayerMask mask, bool hitTriggers)
-      : hits_(hits), from_(from), to_(to), length_(length), mask_(mask), hitTriggers_(hitTriggers) {}
+               LayerMask mask, bool hitTriggers, const Rigidbody* ignore)
+      : hits_(hits),
+        from_(from),
+        to_(to),
+        length_(length),
+        mask_(mask),
+        hitTriggers_(hitTriggers),
+        ignore_(ignore ? PhysicsWorld::StateOf(*ignore) : nullptr) {}
 
   int Count() const { return count_; }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ObjectRecord* r = RecordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!r) return false;
+    if (ignore_ && r->body == ignore_) return false;
     if (r->collider) return Admit(*r->collider, mask_, hitTriggers_);
     // Narrowphase is the costly part: skip a body none of whose colliders
     // could be reported (a runner's own body under its ground check).
@@ -82,6 +89,7 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   float length_;
   LayerMask mask_;
   bool hitTriggers_;
+  const BodyState* ignore_;
   int count_ = 0;
 };
 
@@ -180,13 +188,13 @@ class SphereCollector final : public btBroadphaseAabbCallback {
 }  // namespace
 
 int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::span<RaycastHit> hits,
-                          LayerMask mask, bool hitTriggers) {
+                          LayerMask mask, bool hitTriggers, const Rigidbody* ignore) {
   const float length = std::min(maxDistance, kMaxRayDistance);
   const Vector3 unit = Normalized(direction);
   if (hits.empty() || !(length > 0) || unit == Vector3Zero) return 0;
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + unit * length);
-  RayCollector collector(hits, from, to, length, mask, hitTriggers);
+  RayCollector collector(hits, from, to, length, mask, hitTriggers, ignore);
   world_->rayTest(from, to, collector);
   return collector.Count();
 }

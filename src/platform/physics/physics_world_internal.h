@@ -129,7 +129,7 @@ class PhysicsWorld final : public EngineSystem {
   void ApplyConstraints(BodyState& body);
 
   int Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::span<RaycastHit> hits,
-              LayerMask mask, bool hitTriggers);
+              LayerMask mask, bool hitTriggers, const Rigidbody* ignore);
   int OverlapSphere(Vector3 center, float radius, std::span<Collider*> results, LayerMask mask,
                     bool hitTriggers);
 

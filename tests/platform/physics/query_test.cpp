@@ -220,6 +220,51 @@ TEST_F(PhysicsQueryTest, CollidersOnChildObjectsJoinTheBodysShape) {
   EXPECT_EQ(hit.collider, body.GetComponent<SphereCollider>());
 }
 
+TEST_F(PhysicsQueryTest, ARayPassesThroughEveryColliderOfTheBodyItIgnores) {
+  // Two bodies stacked over a floor, each with a child box below it and a trigger that moves
+  // with it; a ray from above meets them all unless one body is ignored.
+  Box("floor");
+  auto stacked = [&](std::string_view name, float y) -> Rigidbody& {
+    GameObject& body = Object(name, {0, y, 0});
+    body.AddComponent<SphereCollider>().radius = 0.4f;
+    GameObject& foot = Object(std::string(name) + " foot", {0, -0.7f, 0}, &body);
+    foot.AddComponent<BoxCollider>().size = {0.5f, 0.2f, 0.5f};
+    GameObject& aura = Object(std::string(name) + " aura", {0, 0.6f, 0}, &body);
+    auto& trigger = aura.AddComponent<SphereCollider>();
+    trigger.radius = 0.1f;
+    trigger.isTrigger = true;
+    auto& rb = body.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    return rb;
+  };
+  Rigidbody& upper = stacked("upper", 6);
+  Rigidbody& lower = stacked("lower", 3);
+  Step();
+
+  struct Case {
+    const char* name;
+    const Rigidbody* ignore;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"nothing ignored",
+       nullptr,
+       {"upper aura", "upper", "upper foot", "lower aura", "lower", "lower foot", "floor"}},
+      {"the upper body", &upper, {"lower aura", "lower", "lower foot", "floor"}},
+      {"the lower body", &lower, {"upper aura", "upper", "upper foot", "floor"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<RaycastHit, 8> hits{};
+    const int n =
+        RaycastNonAlloc(engine, {0, 10, 0}, Vector3Down, 20, hits, LayerMask::All(), true, c.ignore);
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i)
+      names.push_back(hits[static_cast<size_t>(i)].collider->gameObject().Name());
+    EXPECT_EQ(names, c.expected);
+  }
+}
+
 TEST_F(PhysicsQueryTest, BoundsFollowScaleRotationAndCenter) {
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 // colliders that game code moves.
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "physics_fixture.h"
@@ -218,6 +219,22 @@ TEST_F(PhysicsQueryTest, CollidersOnChildObjectsJoinTheBodysShape) {
   Step();
   EXPECT_TRUE(Raycast(engine, {10, 5, 0}, Vector3Down, 10, &hit));
   EXPECT_EQ(hit.collider, body.GetComponent<SphereCollider>());
+}
+
+TEST_F(PhysicsQueryTest, RaysMeetATurnedBoxOnItsSlantedFace) {
+  // A 2 m cube at x = 5 turned 45 degrees about y: its near corners stand at x = 5 - sqrt 2 and
+  // z = +-sqrt 2, so a ray along +x at z = 0.5 meets the face between them at x = 5 - sqrt 2 + 0.5.
+  GameObject& box = Box("turned", {5, 0, 0}, {2, 2, 2});
+  box.transform().SetLocalEulerAngles({0, 45, 0});
+  Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast(engine, {0, 0, 0.5f}, Vector3Right, 10, &hit));
+  const float expected = 5 - std::sqrt(2.0f) + 0.5f;
+  EXPECT_NEAR(hit.distance, expected, 1e-3f);
+  EXPECT_NEAR(Distance(hit.point, Vector3(expected, 0, 0.5f)), 0, 1e-3f);
+  EXPECT_NEAR(Distance(hit.normal, Normalized(Vector3(-1, 0, 1))), 0, 1e-3f);
+  EXPECT_FALSE(Raycast(engine, {0, 0, 1.5f}, Vector3Right, 10)) << "passes beside the corner at z = sqrt 2";
+  EXPECT_FALSE(Raycast(engine, {0, 0, 0.5f}, Vector3Right, expected - 0.01f)) << "stops short of the face";
 }
 
 TEST_F(PhysicsQueryTest, ARayPassesThroughEveryColliderOfTheBodyItIgnores) {

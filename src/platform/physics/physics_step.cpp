@@ -94,8 +94,13 @@ void PhysicsWorld::Sync() {
       if (!(pose == c.pose)) {
         c.pose = pose;
         if (!c.object) {
-          c.body->compound->updateChildTransform(c.childIndex, ToBt(pose), true);
-          world_->updateSingleAabb(c.body->body.get());
+          BodyState& b = *c.body;
+          if (b.direct || (b.children.size() == 1 && pose == Pose{})) {
+            RebuildCompound(b);  // the collider moves off or onto the body's origin
+          } else {
+            b.compound->updateChildTransform(c.childIndex, ToBt(pose), true);
+            world_->updateSingleAabb(b.body.get());
+          }
         }
       }
     }
@@ -162,7 +167,7 @@ void PhysicsWorld::Step(float seconds) {
   // No fixed sub-stepping: exactly one internal step of `seconds`.
   world_->stepSimulation(seconds, 0);
   Pull();
-  FindContacts();
+  FindContacts(seconds);
   DeliverEvents();
 }
 

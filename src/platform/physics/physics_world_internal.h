@@ -5,6 +5,10 @@
 // Bullet mapping:
 //   - a Rigidbody is a btRigidBody whose shape is a btCompoundShape holding
 //     one child per non-trigger collider on the body's object or below it;
+//     a body whose one collider sits at the body's own origin uses that
+//     collider's shape itself (compound contact algorithms cost more and
+//     allocate as pairs come and go), the compound kept beside it for the
+//     mass properties, so those do not depend on which shape Bullet sees;
 //   - a static collider (no body up the chain) and every trigger (with or
 //     without a body) is its own btCollisionObject; a trigger that belongs to
 //     a body is moved with the body by this layer;
@@ -87,6 +91,7 @@ struct BodyState {
   ObjectRecord record;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
+  bool direct = false;                   // the body's shape is its one child's own (see above)
   std::vector<ColliderState*> children;  // compound order, sorted by serial
   std::vector<ColliderState*> triggers;  // trigger objects that follow the body
   int layer = 0;
@@ -179,7 +184,8 @@ class PhysicsWorld final : public EngineSystem {
   void RemoveDestroyed();
   void Sync();
   void Pull();
-  void FindContacts();
+  // The touching pairs of a step of `seconds`, and the events they make.
+  void FindContacts(float seconds);
   void DeliverEvents();
   void Deliver(const Event& event, bool toFirst);
 

@@ -282,6 +282,38 @@ TEST_F(PhysicsQueryTest, ARayPassesThroughEveryColliderOfTheBodyItIgnores) {
   }
 }
 
+TEST_F(PhysicsQueryTest, ABodysOnlyColliderMayMoveOffTheBodysOriginAndBack) {
+  // One collider at the body's origin is the body's whole shape; moved off the origin it needs a
+  // frame of its own, and back on it needs none again. The body rests accordingly each time, and
+  // rays find the sphere where it is.
+  Box("floor");
+  GameObject& ball = Ball("ball", {0, 0.5f, 0});
+  ball.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+  auto& sphere = *ball.GetComponent<SphereCollider>();
+  struct Case {
+    const char* name;
+    Vector3 center;
+    float startY;  // the body's origin is placed here with the change
+    float restingY;
+  };
+  const Case cases[] = {
+      {"at the origin", {0, 0, 0}, 0.5f, 0.5f},
+      {"a metre up", {0, 1, 0}, 0.5f, -0.5f},
+      {"back at the origin", {0, 0, 0}, 1.0f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sphere.center = c.center;
+    ball.transform().SetPosition({0, c.startY, 0});
+    StepSeconds(1.5f);
+    EXPECT_NEAR(ball.transform().Position().y, c.restingY, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast(engine, {-5, c.restingY + c.center.y, 0}, Vector3Right, 10, &hit));
+    EXPECT_EQ(hit.collider, &sphere);
+    EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
+  }
+}
+
 TEST_F(PhysicsQueryTest, BoundsFollowScaleRotationAndCenter) {
   struct Case {
     const char* name;

@@ -42,6 +42,14 @@ bool GetIgnoreLayerCollision(Engine& engine, int layerA, int layerB) {
   return !PhysicsWorld::Of(engine).LayersCollide(layerA, layerB);
 }
 
+void SetPhysicsCostTracking(Engine& engine, bool on) {
+  PhysicsWorld::Of(engine).TrackCost(on);
+}
+
+PhysicsCost GetPhysicsCost(Engine& engine) {
+  return PhysicsWorld::Of(engine).Cost();
+}
+
 void SyncTransforms(Engine& engine) {
   PhysicsWorld::Of(engine).SyncTransforms();
 }

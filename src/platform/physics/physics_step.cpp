@@ -165,7 +165,10 @@ void PhysicsWorld::Pull() {
 void PhysicsWorld::Step(float seconds) {
   Sync();
   // No fixed sub-stepping: exactly one internal step of `seconds`.
-  world_->stepSimulation(seconds, 0);
+  {
+    const CostTimer timer(trackCost_, cost_.stepSeconds, cost_.steps);
+    world_->stepSimulation(seconds, 0);
+  }
   Pull();
   FindContacts(seconds);
   DeliverEvents();

@@ -24,6 +24,7 @@
 // step, pull), physics_contacts.cpp (the step's contact events and their
 // delivery), physics_queries.cpp (ray casts, sphere overlaps).
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -146,6 +147,12 @@ class PhysicsWorld final : public EngineSystem {
   void SyncTransforms() { Sync(); }
   void Step(float seconds);
 
+  void TrackCost(bool on) {
+    trackCost_ = on;
+    cost_ = {};
+  }
+  const PhysicsCost& Cost() const { return cost_; }
+
   // The Bullet-free parts of a collider's geometry, shared with Collider.
   static ShapeDims ComputeDims(const Collider& collider, Vector3 lossyScale);
   static Collider* Owner(const ColliderState& state) { return state.owner; }
@@ -205,6 +212,27 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<Contact> previous_;
   std::vector<Contact> current_;
   std::vector<Event> events_;
+  bool trackCost_ = false;
+  PhysicsCost cost_;
+};
+
+// Adds the time from its making to its end to `total` when `on`.
+class CostTimer {
+ public:
+  CostTimer(bool on, double& total, int64_t& count) : total_(on ? &total : nullptr) {
+    if (!total_) return;
+    ++count;
+    start_ = std::chrono::steady_clock::now();
+  }
+  ~CostTimer() {
+    if (total_) *total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+  CostTimer(const CostTimer&) = delete;
+  CostTimer& operator=(const CostTimer&) = delete;
+
+ private:
+  double* total_;
+  std::chrono::steady_clock::time_point start_;
 };
 
 inline btVector3 ToBt(Vector3 v) {

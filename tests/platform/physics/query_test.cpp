@@ -314,6 +314,36 @@ TEST_F(PhysicsQueryTest, ABodysOnlyColliderMayMoveOffTheBodysOriginAndBack) {
   }
 }
 
+TEST_F(PhysicsQueryTest, CostTrackingCountsStepsAndQueriesOnlyWhileOn) {
+  Box("floor");
+  Ball("ball", {0, 3, 0});
+  auto query = [&] {
+    Raycast(engine, {0, 5, 0}, Vector3Down, 10);
+    std::array<Collider*, 2> found{};
+    OverlapSphereNonAlloc(engine, {0, 0, 0}, 1, found);
+  };
+  Step(2);
+  query();
+  EXPECT_EQ(GetPhysicsCost(engine).steps, 0) << "off by default";
+  EXPECT_EQ(GetPhysicsCost(engine).queries, 0);
+
+  SetPhysicsCostTracking(engine, true);
+  Step(3);
+  query();
+  query();
+  const PhysicsCost on = GetPhysicsCost(engine);
+  EXPECT_EQ(on.steps, 3);
+  EXPECT_EQ(on.queries, 4);
+  EXPECT_GT(on.stepSeconds, 0);
+  EXPECT_GT(on.querySeconds, 0);
+
+  SetPhysicsCostTracking(engine, false);
+  Step();
+  query();
+  EXPECT_EQ(GetPhysicsCost(engine).steps, 0) << "turning it off or on starts from zero";
+  EXPECT_EQ(GetPhysicsCost(engine).stepSeconds, 0);
+}
+
 TEST_F(PhysicsQueryTest, BoundsFollowScaleRotationAndCenter) {
   struct Case {
     const char* name;

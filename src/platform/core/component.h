@@ -57,7 +57,8 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  // Enabled, awake, and on an object active in the hierarchy.
+  // Enabled, awake, and on an object active in the hierarchy. Asked of every
+  // component in each update phase, so defined inline below GameObject.
   bool IsActiveAndEnabled() const;
   // Destroy() was called; the component goes at the end of the frame.
   bool IsDestroyed() const;

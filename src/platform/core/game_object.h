@@ -186,4 +186,8 @@ class GameObject final : public Object {
   mutable std::vector<Found> found_;
 };
 
+inline bool Component::IsActiveAndEnabled() const {
+  return enabled_ && awoken_ && !tornDown_ && !owner_->building_ && owner_->activeInHierarchy_;
+}
+
 }  // namespace engine

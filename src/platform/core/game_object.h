@@ -55,6 +55,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& c = *owned;
+    c.phases_ = Component::UpdatePhases<T>();
     Attach(std::move(owned));
     return c;
   }

@@ -91,11 +91,7 @@ void NavMeshAgent::Plan() {
 
 bool NavMeshAgent::Grounded(const Rigidbody& body) const {
   const Vector3 origin = transform().Position();
-  float lowest = origin.y;
-  gameObject().GetComponentsInChildren(colliders_);
-  for (const Collider* c : colliders_) {
-    if (c->AttachedRigidbody() == &body && !c->isTrigger) lowest = std::min(lowest, c->Bounds().Min().y);
-  }
+  const float lowest = std::min(origin.y, body.ColliderBottom(origin.y));
   std::array<RaycastHit, 1> hits;
   const int count = RaycastNonAlloc(engine(), origin, Vector3{0, -1, 0}, origin.y - lowest + groundProbe,
                                     hits, LayerMask::All(), /*hitTriggers=*/false, &body);

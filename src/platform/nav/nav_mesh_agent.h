@@ -79,8 +79,7 @@ class NavMeshAgent final : public Component {
   Vector3 plannedFor_{0, 0, 0};
   Vector3 velocity_{0, 0, 0};
   std::vector<Vector3> corners_;
-  mutable std::vector<Collider*> colliders_;  // reused by every ground check
-  size_t next_ = 0;                           // the corner being walked to
+  size_t next_ = 0;  // the corner being walked to
   int64_t meshVersion_ = -1;
   float retryTimer_ = 0;
   bool hasDestination_ = false;

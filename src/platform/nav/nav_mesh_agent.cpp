@@ -94,7 +94,7 @@ bool NavMeshAgent::Grounded(const Rigidbody& body) const {
   const float lowest = std::min(origin.y, body.ColliderBottom(origin.y));
   std::array<RaycastHit, 1> hits;
   const int count = RaycastNonAlloc(engine(), origin, Vector3{0, -1, 0}, origin.y - lowest + groundProbe,
-                                    hits, LayerMask::All(), /*hitTriggers=*/false, &body);
+                                    hits, groundLayers, /*hitTriggers=*/false, &body);
   return count > 0;
 }
 

@@ -99,6 +99,19 @@ class GameObject final : public Object {
     out.clear();
     CollectInChildren(out, includeInactive);
   }
+  // Calls fn(T&) on each of this object's components of type T, in order,
+  // allocating nothing: for walks made every frame. fn must not add or remove
+  // components of this object.
+  template <class T, class Fn>
+  void ForEachComponent(Fn&& fn) const {
+    const Found f = Find<T>();
+    if (f.count == 1) fn(*static_cast<T*>(f.first));
+    if (f.count <= 1) return;
+    for (const auto& c : components_) {
+      if (c->destroyPending_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
+    }
+  }
   // This object first, then each parent up to the root.
   template <class T>
   T* GetComponentInParent() const {

@@ -107,10 +107,16 @@ TEST_F(SceneQueryTest, LookupsSeeEveryChangeMadeAfterAnEarlierLookupOfTheSameTyp
   Wheel& wheel = object.AddComponent<Wheel>();
   EXPECT_THAT(object.GetComponents<Wheel>(), ElementsAre(&spare, &wheel));
   EXPECT_THAT(object.GetComponents<SpareWheel>(), ElementsAre(&spare));
+  std::vector<Wheel*> walked;
+  object.ForEachComponent<Wheel>([&](Wheel& w) { walked.push_back(&w); });
+  EXPECT_THAT(walked, ElementsAre(&spare, &wheel));
 
   scene().Destroy(spare);
   EXPECT_EQ(object.GetComponent<Wheel>(), &wheel);
   EXPECT_EQ(object.GetComponent<SpareWheel>(), nullptr);
+  walked.clear();
+  object.ForEachComponent<Wheel>([&](Wheel& w) { walked.push_back(&w); });
+  EXPECT_THAT(walked, ElementsAre(&wheel));
 
   Step();  // the destroyed one is removed at the frame's end
   EXPECT_THAT(object.GetComponents<Wheel>(), ElementsAre(&wheel));

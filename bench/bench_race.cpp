@@ -2,35 +2,47 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include "allocation_counter.h"
+#include "platform/physics/physics.h"
 
 namespace {
 
-std::filesystem::path WriteLevelSet() {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sprung-game-bench";
+std::filesystem::path WriteLevelSet(int runners, int length) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("sprung-game-bench-" + std::to_string(runners) + "-" + std::to_string(length));
   std::filesystem::create_directories(dir);
+  const float end = static_cast<float>(length);
+  std::ostringstream springs;
+  for (int i = 0; i < 5; ++i) {
+    springs << (i ? ", " : "") << R"({"position": [)" << (i - 2) * 2 << ", 0, " << end - 0.3f
+            << R"(], "maxJumpAngle": 40, "isEndingSpring": true})";
+  }
   std::ofstream(dir / "level.json") << R"({
-    "name": "Bench", "runnerCount": 10, "centerPlayerOnStartLane": true,
-    "track": {"floorLength": 400, "endingPlatformOffset": 0.4, "floorWidth": 10, "sideWallHeight": 2.5,
-              "startingPlatformLength": 6, "startingPlatformWidth": 10,
+    "name": "Bench", "runnerCount": )"
+                                    << runners << R"(, "centerPlayerOnStartLane": true,
+    "track": {"floorLength": )" << length
+                                    << R"(, "endingPlatformOffset": 0.4, "floorWidth": 10,
+              "sideWallHeight": 2.5, "startingPlatformLength": 6, "startingPlatformWidth": 10,
               "endingPlatformLength": 14, "endingPlatformWidth": 10, "emissionAreaRate": 0.35},
-    "midSpawnPos": [0, 0, -3], "endingSpawnPos": [0, 0, 410],
-    "finishLine": {"z": 401, "size": [10, 4, 1.2]},
-    "springs": [
-      {"position": [-4, 0, 399.7], "maxJumpAngle": 40, "isEndingSpring": true},
-      {"position": [-2, 0, 399.7], "maxJumpAngle": 40, "isEndingSpring": true},
-      {"position": [0, 0, 399.7], "maxJumpAngle": 40, "isEndingSpring": true},
-      {"position": [2, 0, 399.7], "maxJumpAngle": 40, "isEndingSpring": true},
-      {"position": [4, 0, 399.7], "maxJumpAngle": 40, "isEndingSpring": true}]})";
+    "midSpawnPos": [0, 0, -3], "endingSpawnPos": [0, 0, )"
+                                    << end + 10 << R"(],
+    "finishLine": {"z": )" << end + 1
+                                    << R"(, "size": [10, 4, 1.2]},
+    "springs": [)" << springs.str() << "]}";
   std::ofstream(dir / "set.json") << R"({"levels": ["level.json"]})";
   return dir / "set.json";
 }
 
 }  // namespace
 
-CommandLine BenchRaceOptions() {
+CommandLine BenchRaceOptions(int runners, int floorLength) {
   CommandLine options;
-  options.levelSetPath = WriteLevelSet().string();
-  options.prefsPath = (std::filesystem::temp_directory_path() / "sprung-game-bench" / "prefs.json").string();
+  const std::filesystem::path set = WriteLevelSet(runners, floorLength);
+  options.levelSetPath = set.string();
+  options.prefsPath = (set.parent_path() / "prefs.json").string();
   return options;
 }
 
@@ -53,6 +65,31 @@ std::unique_ptr<GameSession> StartBenchRace(const CommandLine& options, std::ost
   for (int i = 0; i < 120; ++i)
     game->Step();  // warm-up inside the race
   return game;
+}
+
+void MeasureRaceFrames(benchmark::State& state, GameSession& game) {
+  engine::Engine& engine = game.engine();
+  engine::SetPhysicsCostTracking(engine, true);
+  const int64_t allocationsBefore = AllocationCount();
+  const auto start = std::chrono::steady_clock::now();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    game.Step();
+    ++frames;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const engine::PhysicsCost cost = engine::GetPhysicsCost(engine);
+  engine::SetPhysicsCostTracking(engine, false);
+
+  const auto perFrame = [&](double v) { return v / static_cast<double>(frames); };
+  state.counters["allocs_per_frame"] = perFrame(static_cast<double>(AllocationCount() - allocationsBefore));
+  // Simulated seconds per second of CPU: Google Benchmark divides a rate by the CPU time.
+  state.counters["sim_seconds_per_cpu_second"] = benchmark::Counter(
+      static_cast<double>(frames) * GameSession::kFrameSeconds, benchmark::Counter::kIsRate);
+  state.counters["bullet_step_share"] = cost.stepSeconds / seconds;
+  state.counters["queries_share"] = cost.querySeconds / seconds;
+  state.counters["own_code_share"] = (seconds - cost.stepSeconds - cost.querySeconds) / seconds;
+  state.counters["queries_per_frame"] = perFrame(static_cast<double>(cost.queries));
 }
 
 }  // namespace bench

@@ -1,12 +1,13 @@
 // Headless simulation speed of one race with 10 runners (nine rivals running
-// under their agents towards the ending springs), and heap allocations per
-// frame while it runs.
+// under their agents towards the ending springs), its heap allocations per
+// frame, and where the frame's time goes; then the same per-frame figures for
+// 2 to 10 runners on tracks of 50 to 3200 units, which should grow with the
+// runners and stay flat with the length.
 
 #include <benchmark/benchmark.h>
 
 #include <sstream>
 
-#include "allocation_counter.h"
 #include "bench_race.h"
 
 namespace {
@@ -19,19 +20,27 @@ void BM_HeadlessRace10Runners(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-
-  const int64_t before = bench::AllocationCount();
-  int64_t frames = 0;
-  for (auto _ : state) {
-    game->Step();
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
-  // Simulated seconds per second of CPU: Google Benchmark divides a rate by the CPU time.
-  state.counters["sim_seconds_per_cpu_second"] = benchmark::Counter(
-      static_cast<double>(frames) * GameSession::kFrameSeconds, benchmark::Counter::kIsRate);
+  bench::MeasureRaceFrames(state, *game);
 }
 BENCHMARK(BM_HeadlessRace10Runners)->Iterations(3000);
+
+// Arguments: runners, track length in units. Four seconds of racing each,
+// starting two seconds into the race: the shortest track is still being run.
+void BM_RaceScaling(benchmark::State& state) {
+  std::ostringstream out;
+  std::string error;
+  const auto runners = static_cast<int>(state.range(0));
+  const auto length = static_cast<int>(state.range(1));
+  auto game = bench::StartBenchRace(BenchRaceOptions(runners, length), out, error);
+  if (!game) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  bench::MeasureRaceFrames(state, *game);
+}
+BENCHMARK(BM_RaceScaling)
+    ->ArgsProduct({{2, 4, 6, 8, 10}, {50, 100, 200, 400, 800, 1600, 3200}})
+    ->ArgNames({"runners", "length"})
+    ->Iterations(240);
 
 }  // namespace

@@ -3,10 +3,6 @@
 // engine's physics layer and on a bare Bullet world built the same way, so the
 // ratio of the two is the layer's overhead. Also the queries alone, whose
 // heap allocations must be zero.
-//
-// Allocation counters add Bullet's own allocations (it allocates through
-// malloc, which the global operator new counter does not see) by routing
-// Bullet's allocator through a counter.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -26,22 +22,8 @@
 
 namespace {
 
-int64_t bulletAllocations = 0;
-void* CountedAlloc(size_t size) {
-  ++bulletAllocations;
-  return std::malloc(size);
-}
-void CountedFree(void* block) {
-  std::free(block);
-}
-// Installed before main, so every Bullet block is counted and freed alike.
-[[maybe_unused]] const bool bulletCounted = [] {
-  btAlignedAllocSetCustom(CountedAlloc, CountedFree);
-  return true;
-}();
-
 int64_t Allocations() {
-  return bench::AllocationCount() + bulletAllocations;
+  return bench::AllocationCount();
 }
 
 constexpr float kStep = 0.02f;

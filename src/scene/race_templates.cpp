@@ -163,7 +163,9 @@ std::shared_ptr<engine::Template> RaceTemplates::MakeRival(const LevelRivals& r)
         // bodies would overlap and the solver would fling the waiting one off
         // the track. 0.8 short is still inside the pad's volume, so it is locked
         // as soon as the pad is free.
-        root.AddComponent<engine::NavMeshAgent>().stoppingDistance = 0.8f;
+        auto& navAgent = root.AddComponent<engine::NavMeshAgent>();
+        navAgent.stoppingDistance = 0.8f;
+        navAgent.groundLayers = own.settings.groundCheckLayer;  // the floor its runner's own rays look for
         root.AddComponent<engine::AIDestinationSetter>();
         auto& agent = root.AddComponent<NavMeshRivalAgent>();
         auto& destination = root.AddComponent<NavRivalDestinationSetter>();

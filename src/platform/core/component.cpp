@@ -34,10 +34,6 @@ bool Component::IsDestroyed() const {
   return destroyPending_ || owner_->IsDestroyed();
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && awoken_ && !tornDown_ && !owner_->building_ && owner_->ActiveInHierarchy();
-}
-
 void Component::SyncLifecycle() {
   if (tornDown_ || owner_->building_) return;
   if (!awoken_ && owner_->ActiveInHierarchy()) {

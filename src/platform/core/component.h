@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,8 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  // Enabled, awake, and on an object active in the hierarchy.
+  // Enabled, awake, and on an object active in the hierarchy. Asked of every
+  // component in each update phase, so defined inline below GameObject.
   bool IsActiveAndEnabled() const;
   // Destroy() was called; the component goes at the end of the frame.
   bool IsDestroyed() const;
@@ -83,6 +85,17 @@ class Component : public Object {
   void RegisterMessage(std::string_view name, std::function<void()> handler);
   bool ReceiveMessage(std::string_view name, const MessageArg& arg = {});
   bool HasMessage(std::string_view name) const;
+
+  // Which of FixedUpdate, Update and LateUpdate a class overrides, as a mask:
+  // the engine calls each phase only on the components that have it. Told at
+  // compile time when the component is added; an override it cannot see (a
+  // private one) counts as present.
+  enum UpdatePhase : uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4 };
+  template <class T>
+  static constexpr uint8_t UpdatePhases() {
+    return (OverridesPhase<T>(0) ? kFixedUpdatePhase : 0) | (OverridesPhase<T>(1) ? kUpdatePhase : 0) |
+           (OverridesPhase<T>(2) ? kLateUpdatePhase : 0);
+  }
 
   virtual void OnValidate() {}
   virtual void Awake() {}
@@ -118,6 +131,19 @@ class Component : public Object {
   friend class Scene;
   friend class Engine;
 
+  template <class T>
+  static constexpr bool OverridesPhase(int phase) {
+    using Base = void (Component::*)();
+    if (phase == 0) {
+      if constexpr (requires { &T::FixedUpdate; }) return !std::is_same_v<decltype(&T::FixedUpdate), Base>;
+    } else if (phase == 1) {
+      if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), Base>;
+    } else {
+      if constexpr (requires { &T::LateUpdate; }) return !std::is_same_v<decltype(&T::LateUpdate), Base>;
+    }
+    return true;
+  }
+
   // Brings the enable state in line with the object's activity, running
   // Awake, OnEnable and OnDisable as the change requires.
   void SyncLifecycle();
@@ -129,7 +155,8 @@ class Component : public Object {
   bool started_ = false;
   bool destroyPending_ = false;
   bool tornDown_ = false;
-  size_t liveIndex_ = 0;  // position in the scene's live list, valid once awoken
+  size_t liveIndex_[4] = {};  // positions in the scene's live lists, valid once awoken
+  uint8_t phases_ = kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase;
   std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 

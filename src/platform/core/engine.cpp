@@ -20,6 +20,8 @@ Engine::Engine(EngineSettings settings) : random_(settings.seed), scene_(std::ma
 Engine::~Engine() {
   scene_.reset();
   routines_.StopAll();
+  systemIndex_.clear();
+  closingSystems_ = true;
   systems_.clear();
   if (current == this) current = previousCurrent_;
 }
@@ -74,7 +76,7 @@ void Engine::Step(float unscaledDeltaSeconds) {
       time_.inFixedStep = true;
       time_.deltaTime = time_.fixedDeltaTime;
       time_.time = time_.fixedTime;
-      scene_->ForEachLiveComponent([](Component& c) {
+      scene_->ForEachLiveFixedUpdater([](Component& c) {
         if (c.started_ && c.IsActiveAndEnabled()) c.FixedUpdate();
       });
       RunHooks(FramePhase::Physics, time_.fixedDeltaTime);
@@ -84,7 +86,7 @@ void Engine::Step(float unscaledDeltaSeconds) {
     }
   }
 
-  scene_->ForEachLiveComponent([](Component& c) {
+  scene_->ForEachLiveUpdater([](Component& c) {
     if (c.started_ && c.IsActiveAndEnabled()) c.Update();
   });
   routines_.ResumeDue();
@@ -93,7 +95,7 @@ void Engine::Step(float unscaledDeltaSeconds) {
 
   RunHooks(FramePhase::Animation, scaled);
 
-  scene_->ForEachLiveComponent([](Component& c) {
+  scene_->ForEachLiveLateUpdater([](Component& c) {
     if (c.started_ && c.IsActiveAndEnabled()) c.LateUpdate();
   });
 

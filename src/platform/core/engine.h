@@ -27,6 +27,7 @@
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/type_id.h"
 
 namespace engine {
 
@@ -79,21 +80,30 @@ class Engine {
   void RemovePhaseHook(int id);
 
   // The engine's one T, made with T(Engine&) on first use.
+  // Systems are reached every step (physics, navigation, tweens): each type's
+  // answer is kept by type id after its first search. Systems leave only with
+  // the engine, so a kept answer never goes stale.
   template <class T>
   T& System() {
     static_assert(std::is_base_of_v<EngineSystem, T>);
-    for (auto& s : systems_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
-    }
+    if (T* t = FindSystem<T>()) return *t;
     auto made = std::make_unique<T>(*this);
     T& t = *made;
     systems_.push_back(std::move(made));
+    systemIndex_.push_back({TypeId<T>(), &t});
     return t;
   }
   template <class T>
   T* FindSystem() {
+    const TypeIdValue type = TypeId<T>();
+    for (const IndexedSystem& s : systemIndex_) {
+      if (s.type == type) return static_cast<T*>(s.system);
+    }
     for (auto& s : systems_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        if (!closingSystems_) systemIndex_.push_back({type, t});
+        return t;
+      }
     }
     return nullptr;
   }
@@ -124,6 +134,14 @@ class Engine {
   std::deque<Hook> hooks_;
   int runningHooks_ = 0;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  struct IndexedSystem {
+    TypeIdValue type;
+    EngineSystem* system;
+  };
+  std::vector<IndexedSystem> systemIndex_;
+  // Set while the systems go: one may still look up another from its destructor,
+  // and the answer must not be kept past that one's own end.
+  bool closingSystems_ = false;
   Engine* previousCurrent_ = nullptr;
   int nextHookId_ = 1;
   double fixedAccumulator_ = 0;

@@ -18,18 +18,22 @@ void GameObject::SetLayer(int layer) {
   layer_ = std::clamp(layer, 0, kLayerCount - 1);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->Parent()) {
-    if (!t->gameObject().activeSelf_) return false;
-  }
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.Parent();
+  const bool active = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  // Unchanged here means the subtree below already agrees with this object.
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  for (Transform* child : transform_.Children())
+    child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  const bool before = ActiveInHierarchy();
+  const bool before = activeInHierarchy_;
   activeSelf_ = active;
-  if (before != ActiveInHierarchy()) SyncSubtree();
+  RefreshActiveInHierarchy();
+  if (before != activeInHierarchy_) SyncSubtree();
 }
 
 bool GameObject::IsBuilding() const {
@@ -44,10 +48,12 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
+  ForgetFound();
   if (!building_) c.SyncLifecycle();
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+  RefreshActiveInHierarchy();
   if (wasActiveInHierarchy != ActiveInHierarchy()) SyncSubtree();
 }
 

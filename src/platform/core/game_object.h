@@ -15,6 +15,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_id.h"
 
 namespace engine {
 
@@ -40,7 +41,9 @@ class GameObject final : public Object {
   void SetLayer(int layer);
 
   bool activeSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  // This object and every parent active; kept as a flag, updated when an
+  // activity or a parent changes.
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   bool IsDestroyed() const { return destroyPending_; }
 
@@ -52,25 +55,23 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& c = *owned;
+    c.phases_ = Component::UpdatePhases<T>();
     Attach(std::move(owned));
     return c;
   }
 
+  // Lookups by type are answered from a per-object table keyed by the type's
+  // id, filled on the first lookup of each type and cleared when a component
+  // joins or leaves: games look up the same few types every step, and a cast
+  // through the type hierarchy per component per lookup was most of a frame.
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (c->destroyPending_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    }
-    return nullptr;
+    return static_cast<T*>(Find<T>().first);
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_) {
-      if (c->destroyPending_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    }
+    AppendComponents(out);
     return out;
   }
   // Depth first from this object, in hierarchy order. Inactive objects are
@@ -98,6 +99,19 @@ class GameObject final : public Object {
     out.clear();
     CollectInChildren(out, includeInactive);
   }
+  // Calls fn(T&) on each of this object's components of type T, in order,
+  // allocating nothing: for walks made every frame. fn must not add or remove
+  // components of this object.
+  template <class T, class Fn>
+  void ForEachComponent(Fn&& fn) const {
+    const Found f = Find<T>();
+    if (f.count == 1) fn(*static_cast<T*>(f.first));
+    if (f.count <= 1) return;
+    for (const auto& c : components_) {
+      if (c->destroyPending_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
+    }
+  }
   // This object first, then each parent up to the root.
   template <class T>
   T* GetComponentInParent() const {
@@ -118,12 +132,49 @@ class GameObject final : public Object {
   friend class Transform;
   friend class Component;
 
+  // What a lookup of one type found on this object: the first match and how
+  // many there are.
+  struct Found {
+    TypeIdValue type;
+    void* first;
+    size_t count;
+  };
   template <class T>
-  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  Found Find() const {
+    const TypeIdValue type = TypeId<T>();
+    for (const Found& f : found_) {
+      if (f.type == type) return f;
+    }
+    Found f{type, nullptr, 0};
+    for (const auto& c : components_) {
+      if (c->destroyPending_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (f.count++ == 0) f.first = t;
+      }
+    }
+    found_.push_back(f);
+    return f;
+  }
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const {
+    const Found f = Find<T>();
+    if (f.count == 0) return;
+    if (f.count == 1) {
+      out.push_back(static_cast<T*>(f.first));
+      return;
+    }
     for (const auto& c : components_) {
       if (c->destroyPending_) continue;
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
+  }
+  // Called whenever the set of findable components changes.
+  void ForgetFound() { found_.clear(); }
+  void RefreshActiveInHierarchy();
+
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    AppendComponents(out);
     for (Transform* child : transform_.Children()) {
       const GameObject& go = child->gameObject();
       if (!includeInactive && !go.ActiveInHierarchy()) continue;
@@ -142,9 +193,15 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool building_ = false;  // part of a template build whose lifecycle has not begun
   bool destroyPending_ = false;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Found> found_;
 };
+
+inline bool Component::IsActiveAndEnabled() const {
+  return enabled_ && awoken_ && !tornDown_ && !owner_->building_ && owner_->activeInHierarchy_;
+}
 
 }  // namespace engine

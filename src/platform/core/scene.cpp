@@ -98,8 +98,22 @@ void Scene::FinishBuild() {
 }
 
 void Scene::RegisterLive(Component& c) {
-  c.liveIndex_ = live_.size();
-  live_.push_back(&c);
+  const bool listed[kLiveLists] = {true, (c.phases_ & Component::kFixedUpdatePhase) != 0,
+                                   (c.phases_ & Component::kUpdatePhase) != 0,
+                                   (c.phases_ & Component::kLateUpdatePhase) != 0};
+  for (int l = 0; l < kLiveLists; ++l) {
+    if (!listed[l]) continue;
+    c.liveIndex_[l] = live_[l].size();
+    live_[l].push_back(&c);
+  }
+}
+
+void Scene::Unlist(Component& c) {
+  if (!c.awoken_) return;
+  for (int l = 0; l < kLiveLists; ++l) {
+    const size_t i = c.liveIndex_[l];
+    if (i < live_[l].size() && live_[l][i] == &c) live_[l][i] = nullptr;
+  }
 }
 
 void Scene::Destroy(GameObject& object) {
@@ -114,6 +128,7 @@ void Scene::Destroy(GameObject& object) {
 void Scene::Destroy(Component& component) {
   if (component.destroyPending_) return;
   component.destroyPending_ = true;
+  component.gameObject().ForgetFound();
   destroyQueue_.emplace_back(&component);
 }
 
@@ -160,9 +175,10 @@ void Scene::TearDown(GameObject& root) {
 }
 
 void Scene::Remove(Component& c) {
-  if (c.awoken_ && c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) live_[c.liveIndex_] = nullptr;
+  Unlist(c);
   GameObject& owner = c.gameObject();
   std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+  owner.ForgetFound();
 }
 
 void Scene::Remove(GameObject& root) {
@@ -171,11 +187,8 @@ void Scene::Remove(GameObject& root) {
   std::unordered_set<const GameObject*> doomed;
   PreOrder(root, [&](GameObject& go) {
     doomed.insert(&go);
-    for (auto& c : go.components_) {
-      if (c->awoken_ && c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
-        live_[c->liveIndex_] = nullptr;
-      }
-    }
+    for (auto& c : go.components_)
+      Unlist(*c);
   });
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return doomed.contains(p.get()); });
 }
@@ -215,9 +228,11 @@ void Scene::FlushDestroyed() {
     }
   }
   if (removedAny) {
-    std::erase(live_, nullptr);
-    for (size_t i = 0; i < live_.size(); ++i)
-      live_[i]->liveIndex_ = i;
+    for (int l = 0; l < kLiveLists; ++l) {
+      std::erase(live_[l], nullptr);
+      for (size_t i = 0; i < live_[l].size(); ++i)
+        live_[l][i]->liveIndex_[l] = i;
+    }
   }
 }
 

@@ -77,10 +77,22 @@ class Scene {
   // that wake during the walk are not visited until the next walk.
   template <class Fn>
   void ForEachLiveComponent(Fn&& fn) {
-    const size_t count = live_.size();
-    for (size_t i = 0; i < count; ++i) {
-      if (Component* c = live_[i]) fn(*c);
-    }
+    ForEachIn(live_[kAllLive], fn);
+  }
+  // The same over the awoken components whose class overrides that update
+  // (see Component::UpdatePhases): most components have no per-step work, and
+  // the phases walk only those that do.
+  template <class Fn>
+  void ForEachLiveFixedUpdater(Fn&& fn) {
+    ForEachIn(live_[kFixedLive], fn);
+  }
+  template <class Fn>
+  void ForEachLiveUpdater(Fn&& fn) {
+    ForEachIn(live_[kUpdateLive], fn);
+  }
+  template <class Fn>
+  void ForEachLiveLateUpdater(Fn&& fn) {
+    ForEachIn(live_[kLateLive], fn);
   }
   void RunPendingStarts();
   void FlushDestroyed();
@@ -89,7 +101,15 @@ class Scene {
   friend class GameObject;
   friend class Component;
 
+  template <class Fn>
+  static void ForEachIn(const std::vector<Component*>& list, Fn& fn) {
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (Component* c = list[i]) fn(*c);
+    }
+  }
   void RegisterLive(Component& c);
+  void Unlist(Component& c);
   void QueueStart(Component& c) { startQueue_.emplace_back(&c); }
   template <class Place>
   GameObject& BuildCopy(const Template& source, Place&& place);
@@ -101,7 +121,10 @@ class Scene {
 
   Engine& engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> live_;  // awoken components; holes are compacted after each flush
+  // Awoken components: all of them, and those of each update phase; holes are
+  // compacted after each flush.
+  enum LiveList { kAllLive, kFixedLive, kUpdateLive, kLateLive, kLiveLists };
+  std::vector<Component*> live_[kLiveLists];
   std::vector<Handle<Component>> startQueue_;
   std::vector<Handle<Object>> destroyQueue_;
   std::vector<Handle<GameObject>> built_;

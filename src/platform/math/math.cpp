@@ -59,9 +59,22 @@ Quaternion EulerToQuaternion(Vector3 degrees) {
   const double hx = degrees.x * half;
   const double hy = degrees.y * half;
   const double hz = degrees.z * half;
-  const double cx = std::cos(hx), sx = std::sin(hx);
-  const double cy = std::cos(hy), sy = std::sin(hy);
-  const double cz = std::cos(hz), sz = std::sin(hz);
+  // Most rotations turn about one axis (a pitch, a yaw, a roll): the other two
+  // half angles are 0, whose cosine and sine are exactly 1 and 0, and skipping
+  // them skips most of the cost of an animated pose.
+  const auto cosSin = [](double a, double& c, double& s) {
+    if (a == 0) {
+      c = 1;
+      s = 0;
+    } else {
+      c = std::cos(a);
+      s = std::sin(a);
+    }
+  };
+  double cx, sx, cy, sy, cz, sz;
+  cosSin(hx, cx, sx);
+  cosSin(hy, cy, sy);
+  cosSin(hz, cz, sz);
   return ToQuaternion(glm::dquat(cy * cx * cz + sy * sx * sz,    // w
                                  cy * sx * cz + sy * cx * sz,    // x
                                  sy * cx * cz - cy * sx * sz,    // y

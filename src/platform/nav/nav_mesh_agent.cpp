@@ -91,19 +91,11 @@ void NavMeshAgent::Plan() {
 
 bool NavMeshAgent::Grounded(const Rigidbody& body) const {
   const Vector3 origin = transform().Position();
-  float lowest = origin.y;
-  gameObject().GetComponentsInChildren(colliders_);
-  for (const Collider* c : colliders_) {
-    if (c->AttachedRigidbody() == &body && !c->isTrigger) lowest = std::min(lowest, c->Bounds().Min().y);
-  }
-  std::array<RaycastHit, 8> hits;
+  const float lowest = std::min(origin.y, body.ColliderBottom(origin.y));
+  std::array<RaycastHit, 1> hits;
   const int count = RaycastNonAlloc(engine(), origin, Vector3{0, -1, 0}, origin.y - lowest + groundProbe,
-                                    hits, LayerMask::All(), /*hitTriggers=*/false);
-  for (int i = 0; i < count; ++i) {
-    const Collider* hit = hits[static_cast<size_t>(i)].collider;
-    if (hit && hit->AttachedRigidbody() != &body) return true;
-  }
-  return false;
+                                    hits, groundLayers, /*hitTriggers=*/false, &body);
+  return count > 0;
 }
 
 void NavMeshAgent::FixedUpdate() {

@@ -16,7 +16,7 @@
 //   - while canMove is false: it leaves the body alone, Velocity() reads zero;
 //   - while the body is kinematic or missing: Velocity() reads zero;
 //   - while the body is airborne, i.e. a ray cast down from the object's
-//     position meets no collider (other than the body's own) within
+//     position meets no collider on groundLayers (other than the body's own) within
 //     groundProbe metres below the body's lowest collider: Velocity() then
 //     reads the body's own velocity.
 // The agent needs a Rigidbody on its object to move; without one it still
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/layer_mask.h"
 #include "platform/math/math.h"
 
 namespace engine {
@@ -47,6 +48,8 @@ class NavMeshAgent final : public Component {
   // Metres below the body's lowest collider within which it counts as on
   // the ground.
   float groundProbe = 0.2f;
+  // The layers whose colliders count as ground for that ray; all by default.
+  LayerMask groundLayers = LayerMask::All();
 
   // World velocity the agent is moving with (see the rules above), m/s.
   Vector3 Velocity() const { return velocity_; }
@@ -79,8 +82,7 @@ class NavMeshAgent final : public Component {
   Vector3 plannedFor_{0, 0, 0};
   Vector3 velocity_{0, 0, 0};
   std::vector<Vector3> corners_;
-  mutable std::vector<Collider*> colliders_;  // reused by every ground check
-  size_t next_ = 0;                           // the corner being walked to
+  size_t next_ = 0;  // the corner being walked to
   int64_t meshVersion_ = -1;
   float retryTimer_ = 0;
   bool hasDestination_ = false;

@@ -29,6 +29,7 @@
 // Layers are 0..31; a layer outside that range is ignored by the layer matrix
 // functions (they do nothing / report false).
 
+#include <cstdint>
 #include <span>
 
 #include "platform/core/layer_mask.h"
@@ -38,6 +39,7 @@ namespace engine {
 
 class Engine;
 class Collider;
+class Rigidbody;
 
 struct RaycastHit {
   Vector3 point{0, 0, 0};   // world point where the ray meets the surface
@@ -54,9 +56,12 @@ inline constexpr float kMaxRayDistance = 100000.0f;
 // hits than room, the nearest ones are kept. `direction` need not be unit
 // length; a zero direction or a maxDistance <= 0 finds nothing. A ray that
 // starts inside a collider does not hit that collider. Triggers are hit unless
-// hitTriggers is false.
+// hitTriggers is false. Colliders of `ignore` (the colliders it carries and the
+// triggers that move with it) are never met: a body's ground check passes
+// through its own shape without the cost of testing it.
 int RaycastNonAlloc(Engine& engine, Vector3 origin, Vector3 direction, float maxDistance,
-                    std::span<RaycastHit> hits, LayerMask mask = LayerMask::All(), bool hitTriggers = true);
+                    std::span<RaycastHit> hits, LayerMask mask = LayerMask::All(), bool hitTriggers = true,
+                    const Rigidbody* ignore = nullptr);
 
 // The nearest hit of RaycastNonAlloc. `hit` may be nullptr.
 bool Raycast(Engine& engine, Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit = nullptr,
@@ -77,6 +82,20 @@ void SetGravity(Engine& engine, Vector3 gravity);
 // contacts already under way between them end at the next step.
 void IgnoreLayerCollision(Engine& engine, int layerA, int layerB, bool ignore = true);
 bool GetIgnoreLayerCollision(Engine& engine, int layerA, int layerB);
+
+// Time the physics world spent inside Bullet, for profiling a run: how much of
+// a frame is the simulation step, how much the queries, and so how much is the
+// rest. Off by default; while on, each step and query reads a steady clock
+// twice (tens of nanoseconds).
+struct PhysicsCost {
+  double stepSeconds = 0;   // Bullet's step: broadphase, contacts, solver, integration
+  double querySeconds = 0;  // ray casts and sphere overlaps, with their filtering
+  int64_t steps = 0;
+  int64_t queries = 0;
+};
+// Turning tracking on starts the totals from zero.
+void SetPhysicsCostTracking(Engine& engine, bool on);
+PhysicsCost GetPhysicsCost(Engine& engine);
 
 // Pushes transforms moved by game code (static colliders, kinematic bodies,
 // teleported dynamic bodies) and changed collider fields into the world now,

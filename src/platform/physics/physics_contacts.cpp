@@ -56,7 +56,7 @@ GameObject& ReceiverOf(const Collider& c) {
 
 }  // namespace
 
-void PhysicsWorld::FindContacts() {
+void PhysicsWorld::FindContacts(float seconds) {
   current_.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -66,10 +66,21 @@ void PhysicsWorld::FindContacts() {
     if (!r0 || !r1) continue;
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
-      if (p.getDistance() > kTouchDistance) continue;
+      const float gap = p.getDistance();
       ColliderState* c0 = ResolveCollider(*r0, p.m_index0);
       ColliderState* c1 = ResolveCollider(*r1, p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
+      // A solid pair closing fast enough to cover its gap within the step touches in that step as
+      // well: Bullet's solver stops it at the surface in that very step (it takes the gap as room
+      // to close), so the next step would begin at rest, with velocities that no longer tell the
+      // impact.
+      if (gap > kTouchDistance) {
+        if (c0->trigger || c1->trigger) continue;
+        const btVector3 at = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
+        // The normal points from body 1 towards body 0: closing is body 0 moving against it.
+        const btScalar closing = -(PointVelocity(*c0, at) - PointVelocity(*c1, at)).dot(p.m_normalWorldOnB);
+        if (!(closing * seconds >= gap - kTouchDistance)) continue;
+      }
       const bool swap = c1->serial < c0->serial;
       Contact contact;
       contact.a = swap ? c1 : c0;

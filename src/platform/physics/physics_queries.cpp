@@ -22,15 +22,32 @@ bool Admit(const ColliderState& c, LayerMask mask, bool hitTriggers) {
 class RayCollector final : public btCollisionWorld::RayResultCallback {
  public:
   RayCollector(std::span<RaycastHit> hits, const btVector3& from, const btVector3& to, float length,
-               LayerMask mask, bool hitTriggers)
-      : hits_(hits), from_(from), to_(to), length_(length), mask_(mask), hitTriggers_(hitTriggers) {}
+               LayerMask mask, bool hitTriggers, const Rigidbody* ignore)
+      : hits_(hits),
+        from_(from),
+        to_(to),
+        length_(length),
+        mask_(mask),
+        hitTriggers_(hitTriggers),
+        ignore_(ignore ? PhysicsWorld::StateOf(*ignore) : nullptr) {}
 
   int Count() const { return count_; }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ObjectRecord* r = RecordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!r) return false;
-    if (r->collider) return Admit(*r->collider, mask_, hitTriggers_);
+    if (ignore_ && r->body == ignore_) return false;
+    if (r->collider) {
+      if (!Admit(*r->collider, mask_, hitTriggers_)) return false;
+      // A box of its own (floors, walls, pads) is met in closed form here:
+      // Bullet's narrowphase would walk towards it by iterations, and a long
+      // floor under a ground check costs it thousands of instructions a ray.
+      if (r->collider->object && r->collider->dims.kind == ShapeKind::Box) {
+        CastAtBox(*r->collider);
+        return false;
+      }
+      return true;
+    }
     // Narrowphase is the costly part: skip a body none of whose colliders
     // could be reported (a runner's own body under its ground check).
     if (!r->body) return false;
@@ -49,39 +66,63 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
       c = ResolveCollider(*r, child);
       if (!c || !Admit(*c, mask_, hitTriggers_)) return m_closestHitFraction;
     }
+    const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                : result.m_collisionObject->getWorldTransform().getBasis() *
+                                                      result.m_hitNormalLocal;
+    Keep(*c, result.m_collisionObject, result.m_hitFraction, normal);
+    return m_closestHitFraction;
+  }
 
-    const float fraction = result.m_hitFraction;
-    btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                          : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                result.m_hitNormalLocal;
+ private:
+  // The ray against a box in the box's own frame, where it is an aligned box:
+  // entry through a face, or nothing when the ray starts inside (as Bullet's
+  // convex casts have it) or misses.
+  void CastAtBox(const ColliderState& c) const {
+    const btTransform& pose = c.object->getWorldTransform();
+    const btVector3 from = pose.invXform(from_);
+    const btVector3 to = pose.invXform(to_);
+    const btVector3 half = ToBt(c.dims.halfExtents);
+    if (btOutcode(from, half) == 0) return;
+    btScalar fraction = 1;
+    btVector3 normal;
+    if (!btRayAabb(from, to, -half, half, fraction, normal)) return;
+    if (fraction >= m_closestHitFraction) return;
+    // btRayAabb names the entered face by the axis pointing into the box.
+    Keep(c, c.object.get(), fraction, pose.getBasis() * -normal);
+  }
+
+  // Bullet's callbacks are const where it asks and not where it reports; the
+  // closed-form box test reports from the asking side. The collector itself
+  // is never const (a local of Raycast), so writing through the cast is sound.
+  void Keep(const ColliderState& c, const btCollisionObject* object, float fraction, btVector3 normal) const {
+    auto& self = const_cast<RayCollector&>(*this);
     if (normal.length2() > 0) normal.normalize();
     RaycastHit hit;
     hit.point = ToVec(from_.lerp(to_, fraction));
     hit.normal = ToVec(normal);
     hit.distance = fraction * length_;
-    hit.collider = PhysicsWorld::Owner(*c);
+    hit.collider = PhysicsWorld::Owner(c);
 
     const int capacity = static_cast<int>(hits_.size());
     int at = count_ < capacity ? count_ : capacity - 1;
-    if (count_ >= capacity && hits_[at].distance <= hit.distance) return m_closestHitFraction;
+    if (count_ >= capacity && hits_[at].distance <= hit.distance) return;
     while (at > 0 && hits_[at - 1].distance > hit.distance) {
       hits_[at] = hits_[at - 1];
       --at;
     }
     hits_[at] = hit;
-    if (count_ < capacity) ++count_;
-    m_collisionObject = result.m_collisionObject;
-    if (count_ == capacity) m_closestHitFraction = hits_[capacity - 1].distance / length_;
-    return m_closestHitFraction;
+    if (count_ < capacity) ++self.count_;
+    self.m_collisionObject = object;
+    if (count_ == capacity) self.m_closestHitFraction = hits_[capacity - 1].distance / length_;
   }
 
- private:
   std::span<RaycastHit> hits_;
   btVector3 from_;
   btVector3 to_;
   float length_;
   LayerMask mask_;
   bool hitTriggers_;
+  const BodyState* ignore_;
   int count_ = 0;
 };
 
@@ -180,19 +221,21 @@ class SphereCollector final : public btBroadphaseAabbCallback {
 }  // namespace
 
 int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::span<RaycastHit> hits,
-                          LayerMask mask, bool hitTriggers) {
+                          LayerMask mask, bool hitTriggers, const Rigidbody* ignore) {
+  const CostTimer timer(trackCost_, cost_.querySeconds, cost_.queries);
   const float length = std::min(maxDistance, kMaxRayDistance);
   const Vector3 unit = Normalized(direction);
   if (hits.empty() || !(length > 0) || unit == Vector3Zero) return 0;
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + unit * length);
-  RayCollector collector(hits, from, to, length, mask, hitTriggers);
+  RayCollector collector(hits, from, to, length, mask, hitTriggers, ignore);
   world_->rayTest(from, to, collector);
   return collector.Count();
 }
 
 int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<Collider*> results, LayerMask mask,
                                 bool hitTriggers) {
+  const CostTimer timer(trackCost_, cost_.querySeconds, cost_.queries);
   if (results.empty() || !(radius >= 0)) return 0;
   const btVector3 c = ToBt(center);
   const btVector3 reach(radius, radius, radius);

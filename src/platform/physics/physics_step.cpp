@@ -94,8 +94,13 @@ void PhysicsWorld::Sync() {
       if (!(pose == c.pose)) {
         c.pose = pose;
         if (!c.object) {
-          c.body->compound->updateChildTransform(c.childIndex, ToBt(pose), true);
-          world_->updateSingleAabb(c.body->body.get());
+          BodyState& b = *c.body;
+          if (b.direct || (b.children.size() == 1 && pose == Pose{})) {
+            RebuildCompound(b);  // the collider moves off or onto the body's origin
+          } else {
+            b.compound->updateChildTransform(c.childIndex, ToBt(pose), true);
+            world_->updateSingleAabb(b.body.get());
+          }
         }
       }
     }
@@ -160,9 +165,12 @@ void PhysicsWorld::Pull() {
 void PhysicsWorld::Step(float seconds) {
   Sync();
   // No fixed sub-stepping: exactly one internal step of `seconds`.
-  world_->stepSimulation(seconds, 0);
+  {
+    const CostTimer timer(trackCost_, cost_.stepSeconds, cost_.steps);
+    world_->stepSimulation(seconds, 0);
+  }
   Pull();
-  FindContacts();
+  FindContacts(seconds);
   DeliverEvents();
 }
 

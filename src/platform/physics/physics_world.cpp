@@ -245,6 +245,9 @@ void PhysicsWorld::RebuildCompound(BodyState& b) {
     c.childIndex = static_cast<int>(i);
     compound.addChildShape(ToBt(c.pose), c.shape.get());
   }
+  b.direct = b.children.size() == 1 && b.children[0]->pose == Pose{};
+  b.body->setCollisionShape(b.direct ? b.children[0]->shape.get()
+                                     : static_cast<btCollisionShape*>(&compound));
   ApplyMass(b);
   if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle()) {
     // Cached pair algorithms still describe the old children.

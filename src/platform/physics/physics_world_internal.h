@@ -5,6 +5,10 @@
 // Bullet mapping:
 //   - a Rigidbody is a btRigidBody whose shape is a btCompoundShape holding
 //     one child per non-trigger collider on the body's object or below it;
+//     a body whose one collider sits at the body's own origin uses that
+//     collider's shape itself (compound contact algorithms cost more and
+//     allocate as pairs come and go), the compound kept beside it for the
+//     mass properties, so those do not depend on which shape Bullet sees;
 //   - a static collider (no body up the chain) and every trigger (with or
 //     without a body) is its own btCollisionObject; a trigger that belongs to
 //     a body is moved with the body by this layer;
@@ -20,6 +24,7 @@
 // step, pull), physics_contacts.cpp (the step's contact events and their
 // delivery), physics_queries.cpp (ray casts, sphere overlaps).
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -87,6 +92,7 @@ struct BodyState {
   ObjectRecord record;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
+  bool direct = false;                   // the body's shape is its one child's own (see above)
   std::vector<ColliderState*> children;  // compound order, sorted by serial
   std::vector<ColliderState*> triggers;  // trigger objects that follow the body
   int layer = 0;
@@ -129,7 +135,7 @@ class PhysicsWorld final : public EngineSystem {
   void ApplyConstraints(BodyState& body);
 
   int Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::span<RaycastHit> hits,
-              LayerMask mask, bool hitTriggers);
+              LayerMask mask, bool hitTriggers, const Rigidbody* ignore);
   int OverlapSphere(Vector3 center, float radius, std::span<Collider*> results, LayerMask mask,
                     bool hitTriggers);
 
@@ -140,6 +146,12 @@ class PhysicsWorld final : public EngineSystem {
 
   void SyncTransforms() { Sync(); }
   void Step(float seconds);
+
+  void TrackCost(bool on) {
+    trackCost_ = on;
+    cost_ = {};
+  }
+  const PhysicsCost& Cost() const { return cost_; }
 
   // The Bullet-free parts of a collider's geometry, shared with Collider.
   static ShapeDims ComputeDims(const Collider& collider, Vector3 lossyScale);
@@ -179,7 +191,8 @@ class PhysicsWorld final : public EngineSystem {
   void RemoveDestroyed();
   void Sync();
   void Pull();
-  void FindContacts();
+  // The touching pairs of a step of `seconds`, and the events they make.
+  void FindContacts(float seconds);
   void DeliverEvents();
   void Deliver(const Event& event, bool toFirst);
 
@@ -199,6 +212,27 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<Contact> previous_;
   std::vector<Contact> current_;
   std::vector<Event> events_;
+  bool trackCost_ = false;
+  PhysicsCost cost_;
+};
+
+// Adds the time from its making to its end to `total` when `on`.
+class CostTimer {
+ public:
+  CostTimer(bool on, double& total, int64_t& count) : total_(on ? &total : nullptr) {
+    if (!total_) return;
+    ++count;
+    start_ = std::chrono::steady_clock::now();
+  }
+  ~CostTimer() {
+    if (total_) *total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+  CostTimer(const CostTimer&) = delete;
+  CostTimer& operator=(const CostTimer&) = delete;
+
+ private:
+  double* total_;
+  std::chrono::steady_clock::time_point start_;
 };
 
 inline btVector3 ToBt(Vector3 v) {

@@ -1,5 +1,8 @@
 #include "platform/physics/rigidbody.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world_internal.h"
@@ -127,6 +130,19 @@ void Rigidbody::MovePosition(Vector3 position) {
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
   if (state_) state_->moveRotation = glm::normalize(rotation);
+}
+
+float Rigidbody::ColliderBottom(float none) const {
+  if (!state_) return none;
+  // Both lists, each collider by its field as it stands: one switched to or
+  // from a trigger changes lists only at the next step.
+  float lowest = std::numeric_limits<float>::infinity();
+  for (const auto* list : {&state_->children, &state_->triggers}) {
+    for (const physics_detail::ColliderState* c : *list) {
+      if (!c->owner->isTrigger) lowest = std::min(lowest, c->owner->Bounds().Min().y);
+    }
+  }
+  return lowest == std::numeric_limits<float>::infinity() ? none : lowest;
 }
 
 }  // namespace engine

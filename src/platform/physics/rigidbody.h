@@ -132,6 +132,12 @@ class Rigidbody final : public Component {
   void MovePosition(Vector3 position);
   void MoveRotation(Quaternion rotation);
 
+  // The lowest world height the body's own solid colliders (enabled, not
+  // triggers) reach as their transforms and fields stand, or `none` when it
+  // has no such collider. For ground checks, which
+  // ask it every step: it walks the body's own list, not the hierarchy.
+  float ColliderBottom(float none) const;
+
   // Bodies never sleep, so this does nothing; kept so game code that wakes
   // bodies reads naturally.
   void WakeUp() {}

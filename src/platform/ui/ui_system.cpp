@@ -19,9 +19,9 @@ namespace {
 // allocate, as GetComponents would).
 template <class T, class Fn>
 void ForEach(const GameObject& object, Fn&& fn) {
-  for (const auto& component : object.Components()) {
-    if (auto* t = dynamic_cast<T*>(component.get()); t && !t->IsDestroyed()) fn(*t);
-  }
+  object.ForEachComponent<T>([&](T& t) {
+    if (!t.IsDestroyed()) fn(t);
+  });
 }
 
 template <class T, class Pred>

@@ -317,6 +317,57 @@ TEST_F(LifecycleTest, ComponentDisabledBeforeItsFirstFrameStartsOnlyOnceEnabledA
 // ---------------------------------------------------------------------------------------------
 // Application pause
 
+// Update phases reached by every way a class can have them: its own override, one inherited
+// from a base, and a private override the engine cannot name; and a class with none of them
+// next to those, destroyed mid-run, does not disturb them.
+struct PhaseCounts {
+  int fixed = 0;
+  int update = 0;
+  int late = 0;
+};
+class CountsFixed : public Component {
+ public:
+  explicit CountsFixed(PhaseCounts& counts) : counts_(counts) {}
+  void FixedUpdate() override { ++counts_.fixed; }
+
+ protected:
+  PhaseCounts& counts_;
+};
+class InheritsFixedAddsLate : public CountsFixed {
+ public:
+  using CountsFixed::CountsFixed;
+  void LateUpdate() override { ++counts_.late; }
+};
+class PrivateUpdate : public Component {
+ public:
+  explicit PrivateUpdate(PhaseCounts& counts) : counts_(counts) {}
+
+ private:
+  void Update() override { ++counts_.update; }
+  PhaseCounts& counts_;
+};
+class NoUpdates : public Component {};
+
+TEST_F(LifecycleTest, EveryOverriddenUpdatePhaseIsCalledHoweverTheClassCameByIt) {
+  static_assert(Component::UpdatePhases<NoUpdates>() == 0);
+  static_assert(Component::UpdatePhases<InheritsFixedAddsLate>() ==
+                (Component::kFixedUpdatePhase | Component::kLateUpdatePhase));
+  PhaseCounts own, inherited, hidden;
+  GameObject& object = Create("o");
+  NoUpdates& idle = object.AddComponent<NoUpdates>();
+  object.AddComponent<CountsFixed>(own);
+  object.AddComponent<InheritsFixedAddsLate>(inherited);
+  object.AddComponent<PrivateUpdate>(hidden);
+  Step();  // Start
+  scene().Destroy(idle);
+  Step(50);  // 51 frames of 1/60 s in all: 0.85 s, about 42 fixed steps of 0.02 s
+  EXPECT_NEAR(own.fixed, 42, 1);
+  EXPECT_EQ(inherited.fixed, own.fixed);
+  EXPECT_EQ(inherited.late, 51);
+  EXPECT_EQ(hidden.update, 51);
+  EXPECT_EQ(own.update + own.late + inherited.update + hidden.fixed + hidden.late, 0);
+}
+
 TEST_F(LifecycleTest, ApplicationPauseIsDeliveredOncePerChangeToAwakeComponentsOnActiveObjects) {
   Record(Create("shown"), "shown");
   GameObject& hidden = Create("hidden");

@@ -11,6 +11,7 @@ using ::testing::ElementsAre;
 
 class Wheel : public Component {};
 class Seat : public Component {};
+class SpareWheel : public Wheel {};
 
 using SceneQueryTest = EngineTest;
 
@@ -89,6 +90,41 @@ TEST_F(SceneQueryTest, ComponentMarkedForDestructionIsNoLongerFound) {
 
   EXPECT_EQ(object.GetComponent<Wheel>(), &kept);
   EXPECT_THAT(object.GetComponents<Wheel>(), ElementsAre(&kept));
+}
+
+TEST_F(SceneQueryTest, LookupsSeeEveryChangeMadeAfterAnEarlierLookupOfTheSameType) {
+  // Each lookup below follows one of the same type, so an answer kept from
+  // the earlier one would show up as a wrong result.
+  GameObject& object = Create("o");
+  EXPECT_EQ(object.GetComponent<Wheel>(), nullptr);
+  EXPECT_THAT(object.GetComponents<Wheel>(), ElementsAre());
+
+  SpareWheel& spare = object.AddComponent<SpareWheel>();
+  EXPECT_EQ(object.GetComponent<Wheel>(), &spare) << "a derived type is found by its base";
+  EXPECT_EQ(object.GetComponent<SpareWheel>(), &spare);
+  EXPECT_EQ(object.GetComponent<Seat>(), nullptr);
+
+  Wheel& wheel = object.AddComponent<Wheel>();
+  EXPECT_THAT(object.GetComponents<Wheel>(), ElementsAre(&spare, &wheel));
+  EXPECT_THAT(object.GetComponents<SpareWheel>(), ElementsAre(&spare));
+  std::vector<Wheel*> walked;
+  object.ForEachComponent<Wheel>([&](Wheel& w) { walked.push_back(&w); });
+  EXPECT_THAT(walked, ElementsAre(&spare, &wheel));
+
+  scene().Destroy(spare);
+  EXPECT_EQ(object.GetComponent<Wheel>(), &wheel);
+  EXPECT_EQ(object.GetComponent<SpareWheel>(), nullptr);
+  walked.clear();
+  object.ForEachComponent<Wheel>([&](Wheel& w) { walked.push_back(&w); });
+  EXPECT_THAT(walked, ElementsAre(&wheel));
+
+  Step();  // the destroyed one is removed at the frame's end
+  EXPECT_THAT(object.GetComponents<Wheel>(), ElementsAre(&wheel));
+  Seat& seat = object.AddComponent<Seat>();
+  EXPECT_EQ(object.GetComponent<Seat>(), &seat);
+  std::vector<Wheel*> inChildren;
+  object.GetComponentsInChildren(inChildren);
+  EXPECT_THAT(inChildren, ElementsAre(&wheel));
 }
 
 TEST_F(SceneQueryTest, PartsOfADestroyedObjectStayFindableUntilTheFrameEnds) {

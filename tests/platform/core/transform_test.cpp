@@ -211,6 +211,37 @@ TEST_F(TransformTest, DestroyedChildLeavesItsParentsChildList) {
   EXPECT_THAT(root.Children(), ElementsAre(&kept));
 }
 
+TEST_F(TransformTest, ActiveInHierarchyFollowsEveryAncestorThroughActivationAndReparenting) {
+  // a > b > c, and a separate root d
+  GameObject& a = Create("a");
+  GameObject& b = Create("b", &a);
+  GameObject& c = Create("c", &b);
+  GameObject& d = Create("d");
+  auto states = [&] {
+    return std::vector<bool>{a.ActiveInHierarchy(), b.ActiveInHierarchy(), c.ActiveInHierarchy(),
+                             d.ActiveInHierarchy()};
+  };
+  using V = std::vector<bool>;
+  EXPECT_EQ(states(), (V{true, true, true, true}));
+
+  a.SetActive(false);
+  EXPECT_EQ(states(), (V{false, false, false, true})) << "a grandparent switches the whole chain";
+  b.SetActive(false);
+  a.SetActive(true);
+  EXPECT_EQ(states(), (V{true, false, false, true})) << "b still holds c off";
+  c.transform().SetParent(&d.transform());
+  EXPECT_EQ(states(), (V{true, false, true, true})) << "c moved out from under b";
+  d.SetActive(false);
+  b.transform().SetParent(&d.transform());
+  b.SetActive(true);
+  EXPECT_EQ(states(), (V{true, false, false, false})) << "everything under d is held off by d";
+  GameObject& e = Create("e", &c);
+  EXPECT_FALSE(e.ActiveInHierarchy()) << "created under an inactive chain";
+  d.SetActive(true);
+  EXPECT_EQ(states(), (V{true, true, true, true}));
+  EXPECT_TRUE(e.ActiveInHierarchy());
+}
+
 TEST_F(TransformTest, MovingUnderAnInactiveParentDisablesTheComponentsAndMovingBackEnablesThem) {
   GameObject& shelf = Create("shelf");
   shelf.SetActive(false);

@@ -100,6 +100,34 @@ TEST_F(NavMeshAgentTest, DoesNotSteerWhileAirborne) {
   EXPECT_GT(runner.transform().Position().z, -7.0f);
 }
 
+TEST_F(NavMeshAgentTest, OnlyCollidersOnItsGroundLayersCountAsGround) {
+  // The floor is on layer 0. An agent whose ground is another layer stands on nothing it counts
+  // as ground, and so never sets off.
+  struct Case {
+    const char* name;
+    LayerMask ground;
+    bool setsOff;
+  };
+  const Case cases[] = {
+      {"every layer", LayerMask::All(), true},
+      {"the floor's layer", LayerMask::Of({0}), true},
+      {"another layer", LayerMask::Of({5}), false},
+  };
+  BuildLevel(/*withBlock=*/false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& runner = Runner({0, 0, -8});
+    auto& agent = *runner.GetComponent<NavMeshAgent>();
+    agent.groundLayers = c.ground;
+    nav().Scan();
+    agent.SetDestination({0, 1, 8});
+    StepSeconds(1.0f);
+    EXPECT_EQ(runner.transform().Position().z > -7.0f, c.setsOff);
+    scene().Destroy(runner);
+    Step();
+  }
+}
+
 TEST_F(NavMeshAgentTest, LeavesAKinematicBodyAlone) {
   BuildLevel(/*withBlock=*/false);
   GameObject& runner = Runner({0, 0, -8});

@@ -2,6 +2,7 @@
 // colliders that game code moves.
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "physics_fixture.h"
@@ -218,6 +219,129 @@ TEST_F(PhysicsQueryTest, CollidersOnChildObjectsJoinTheBodysShape) {
   Step();
   EXPECT_TRUE(Raycast(engine, {10, 5, 0}, Vector3Down, 10, &hit));
   EXPECT_EQ(hit.collider, body.GetComponent<SphereCollider>());
+}
+
+TEST_F(PhysicsQueryTest, RaysMeetATurnedBoxOnItsSlantedFace) {
+  // A 2 m cube at x = 5 turned 45 degrees about y: its near corners stand at x = 5 - sqrt 2 and
+  // z = +-sqrt 2, so a ray along +x at z = 0.5 meets the face between them at x = 5 - sqrt 2 + 0.5.
+  GameObject& box = Box("turned", {5, 0, 0}, {2, 2, 2});
+  box.transform().SetLocalEulerAngles({0, 45, 0});
+  Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast(engine, {0, 0, 0.5f}, Vector3Right, 10, &hit));
+  const float expected = 5 - std::sqrt(2.0f) + 0.5f;
+  EXPECT_NEAR(hit.distance, expected, 1e-3f);
+  EXPECT_NEAR(Distance(hit.point, Vector3(expected, 0, 0.5f)), 0, 1e-3f);
+  EXPECT_NEAR(Distance(hit.normal, Normalized(Vector3(-1, 0, 1))), 0, 1e-3f);
+  EXPECT_FALSE(Raycast(engine, {0, 0, 1.5f}, Vector3Right, 10)) << "passes beside the corner at z = sqrt 2";
+  EXPECT_FALSE(Raycast(engine, {0, 0, 0.5f}, Vector3Right, expected - 0.01f)) << "stops short of the face";
+}
+
+TEST_F(PhysicsQueryTest, ARayPassesThroughEveryColliderOfTheBodyItIgnores) {
+  // Two bodies stacked over a floor, each with a child box below it and a trigger that moves
+  // with it; a ray from above meets them all unless one body is ignored.
+  Box("floor");
+  auto stacked = [&](std::string_view name, float y) -> Rigidbody& {
+    GameObject& body = Object(name, {0, y, 0});
+    body.AddComponent<SphereCollider>().radius = 0.4f;
+    GameObject& foot = Object(std::string(name) + " foot", {0, -0.7f, 0}, &body);
+    foot.AddComponent<BoxCollider>().size = {0.5f, 0.2f, 0.5f};
+    GameObject& aura = Object(std::string(name) + " aura", {0, 0.6f, 0}, &body);
+    auto& trigger = aura.AddComponent<SphereCollider>();
+    trigger.radius = 0.1f;
+    trigger.isTrigger = true;
+    auto& rb = body.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    return rb;
+  };
+  Rigidbody& upper = stacked("upper", 6);
+  Rigidbody& lower = stacked("lower", 3);
+  Step();
+
+  struct Case {
+    const char* name;
+    const Rigidbody* ignore;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"nothing ignored",
+       nullptr,
+       {"upper aura", "upper", "upper foot", "lower aura", "lower", "lower foot", "floor"}},
+      {"the upper body", &upper, {"lower aura", "lower", "lower foot", "floor"}},
+      {"the lower body", &lower, {"upper aura", "upper", "upper foot", "floor"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<RaycastHit, 8> hits{};
+    const int n =
+        RaycastNonAlloc(engine, {0, 10, 0}, Vector3Down, 20, hits, LayerMask::All(), true, c.ignore);
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i)
+      names.push_back(hits[static_cast<size_t>(i)].collider->gameObject().Name());
+    EXPECT_EQ(names, c.expected);
+  }
+}
+
+TEST_F(PhysicsQueryTest, ABodysOnlyColliderMayMoveOffTheBodysOriginAndBack) {
+  // One collider at the body's origin is the body's whole shape; moved off the origin it needs a
+  // frame of its own, and back on it needs none again. The body rests accordingly each time, and
+  // rays find the sphere where it is.
+  Box("floor");
+  GameObject& ball = Ball("ball", {0, 0.5f, 0});
+  ball.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+  auto& sphere = *ball.GetComponent<SphereCollider>();
+  struct Case {
+    const char* name;
+    Vector3 center;
+    float startY;  // the body's origin is placed here with the change
+    float restingY;
+  };
+  const Case cases[] = {
+      {"at the origin", {0, 0, 0}, 0.5f, 0.5f},
+      {"a metre up", {0, 1, 0}, 0.5f, -0.5f},
+      {"back at the origin", {0, 0, 0}, 1.0f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sphere.center = c.center;
+    ball.transform().SetPosition({0, c.startY, 0});
+    StepSeconds(1.5f);
+    EXPECT_NEAR(ball.transform().Position().y, c.restingY, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast(engine, {-5, c.restingY + c.center.y, 0}, Vector3Right, 10, &hit));
+    EXPECT_EQ(hit.collider, &sphere);
+    EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
+  }
+}
+
+TEST_F(PhysicsQueryTest, CostTrackingCountsStepsAndQueriesOnlyWhileOn) {
+  Box("floor");
+  Ball("ball", {0, 3, 0});
+  auto query = [&] {
+    Raycast(engine, {0, 5, 0}, Vector3Down, 10);
+    std::array<Collider*, 2> found{};
+    OverlapSphereNonAlloc(engine, {0, 0, 0}, 1, found);
+  };
+  Step(2);
+  query();
+  EXPECT_EQ(GetPhysicsCost(engine).steps, 0) << "off by default";
+  EXPECT_EQ(GetPhysicsCost(engine).queries, 0);
+
+  SetPhysicsCostTracking(engine, true);
+  Step(3);
+  query();
+  query();
+  const PhysicsCost on = GetPhysicsCost(engine);
+  EXPECT_EQ(on.steps, 3);
+  EXPECT_EQ(on.queries, 4);
+  EXPECT_GT(on.stepSeconds, 0);
+  EXPECT_GT(on.querySeconds, 0);
+
+  SetPhysicsCostTracking(engine, false);
+  Step();
+  query();
+  EXPECT_EQ(GetPhysicsCost(engine).steps, 0) << "turning it off or on starts from zero";
+  EXPECT_EQ(GetPhysicsCost(engine).stepSeconds, 0);
 }
 
 TEST_F(PhysicsQueryTest, BoundsFollowScaleRotationAndCenter) {

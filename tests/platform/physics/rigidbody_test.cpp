@@ -260,5 +260,28 @@ TEST_F(PhysicsRigidbodyTest, MovePositionSweepsAKinematicBodyThatPushesDynamicOn
   EXPECT_GT(ball.transform().Position().x, 1.4f);
 }
 
+TEST_F(PhysicsRigidbodyTest, ColliderBottomIsTheLowestReachOfTheBodysOwnSolidColliders) {
+  // A sphere (radius 0.5) at y = 3 with a 0.2 m thick foot child a metre below, a trigger
+  // lower still and a disabled box lowest of all: only the sphere and the foot count.
+  GameObject& body = Object("body", {0, 3, 0});
+  body.AddComponent<SphereCollider>().radius = 0.5f;
+  auto& rb = body.AddComponent<Rigidbody>();
+  rb.SetUseGravity(false);
+  EXPECT_NEAR(rb.ColliderBottom(-7), 2.5f, 1e-5f);
+  GameObject& foot = Object("foot", {0, -1, 0}, &body);
+  foot.AddComponent<BoxCollider>().size = {0.5f, 0.2f, 0.5f};
+  GameObject& aura = Object("aura", {0, -2, 0}, &body);
+  auto& trigger = aura.AddComponent<SphereCollider>();
+  trigger.isTrigger = true;
+  GameObject& spare = Object("spare", {0, -3, 0}, &body);
+  spare.AddComponent<BoxCollider>().SetEnabled(false);
+  EXPECT_NEAR(rb.ColliderBottom(-7), 1.9f, 1e-5f);
+  body.transform().SetPosition({0, 5, 0});
+  EXPECT_NEAR(rb.ColliderBottom(-7), 3.9f, 1e-5f) << "as the transforms stand, before any step";
+
+  GameObject& bare = Object("bare", {0, 0, 0});
+  EXPECT_EQ(bare.AddComponent<Rigidbody>().ColliderBottom(-7), -7) << "no collider of its own";
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -80,6 +80,7 @@ bool NavMeshAgent::NeedsPlan() const {
 
 void NavMeshAgent::Plan() {
   const NavigationSystem& nav = NavigationSystem::Active(engine());
+  ++planCount_;
   meshVersion_ = nav.MeshVersion();
   plannedFor_ = destination_;
   planFailed_ = !nav.FindPath(transform().Position(), destination_, corners_);

@@ -66,6 +66,8 @@ class NavMeshAgent final : public Component {
   // The horizontal length of what is left of the path from the object's
   // position, metres; 0 without a path.
   float RemainingDistance() const;
+  // Paths planned so far (each SetDestination or re-plan that ran a query).
+  int64_t PlanCount() const { return planCount_; }
 
   void FixedUpdate() override;
 
@@ -82,6 +84,7 @@ class NavMeshAgent final : public Component {
   mutable std::vector<Collider*> colliders_;  // reused by every ground check
   size_t next_ = 0;                           // the corner being walked to
   int64_t meshVersion_ = -1;
+  int64_t planCount_ = 0;
   float retryTimer_ = 0;
   bool hasDestination_ = false;
   bool planFailed_ = false;

@@ -39,8 +39,12 @@ namespace bench {
 std::unique_ptr<GameSession> StartBenchRace(const CommandLine& options, std::ostream& out,
                                             std::string& error) {
   std::filesystem::remove(options.prefsPath);
-  auto game = GameSession::Create(options, out, error);
-  if (!game) return nullptr;
+  auto created = GameSession::Create(options, out);
+  if (!created) {
+    error = created.error();
+    return nullptr;
+  }
+  std::unique_ptr<GameSession> game = std::move(*created);
   bool racing = false;
   const engine::ListenerKey key = game->assets().raceStart.AddListener([&] { racing = true; });
   while (!racing)

@@ -26,13 +26,19 @@ double ThreadCpuSeconds() {
 void BM_RenderedRace10Runners(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  std::string error;
-  auto context = engine::OffscreenContext::Create(width, height, error);
-  auto backend = context ? engine::MakeGlRenderBackend(error) : nullptr;
-  if (!backend) {
-    state.SkipWithError(error.c_str());
+  auto madeContext = engine::OffscreenContext::Create(width, height);
+  if (!madeContext) {
+    state.SkipWithError(madeContext.error().c_str());
     return;
   }
+  auto madeBackend = engine::MakeGlRenderBackend();
+  if (!madeBackend) {
+    state.SkipWithError(madeBackend.error().c_str());
+    return;
+  }
+  const std::unique_ptr<engine::OffscreenContext> context = std::move(*madeContext);
+  const std::unique_ptr<engine::RenderBackend> backend = std::move(*madeBackend);
+  std::string error;
   CommandLine options = BenchRaceOptions();
   options.windowWidth = width;
   options.windowHeight = height;

@@ -9,6 +9,8 @@ packages=(
   libbullet-dev librecast-dev libsdl2-dev
   libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-mixer-dev libimgui-dev fonts-font-awesome
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/screen.h"
 #include "platform/input/pointer.h"
 #include "platform/ui/rect_transform.h"
 
 engine::Vector2 Autopilot::ScreenCentre() const {
-  return engine::Pointer::Of(engine()).ScreenSize() * 0.5f;
+  return engine::Screen::Of(engine()).Size() * 0.5f;
 }
 
 // A press in one frame and the release in the next, as a finger's tap lands.
@@ -54,7 +55,7 @@ engine::Routine Autopilot::AimAndRelease() {
   co_await engine::WaitForSecondsRealtime{0.15f};  // the lock's snap is over
   float x = centre.x;
   float lastYaw = 1000;
-  const float pixelsPerDegree = static_cast<float>(pointer.ScreenWidth()) / 500.0f;
+  const float pixelsPerDegree = static_cast<float>(engine::Screen::Of(engine()).Width()) / 500.0f;
   for (int frame = 0; frame < 120; ++frame) {
     auto* runner = dynamic_cast<engine::GameObject*>(playerRunner ? playerRunner->Value() : nullptr);
     if (!runner) break;

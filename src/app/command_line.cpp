@@ -58,7 +58,8 @@ std::string UsageText() {
          "  --help            show this text\n";
 }
 
-CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
+  using Parsed = engine::Result<CommandLine>;
   CommandLine cl;
   bool atGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -75,30 +76,30 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       cl.headless = true;
     } else if (arg == "--levels") {
       if (!value(v) || !ParseNumber(v, 1, cl.levels))
-        return {{}, "--levels takes a whole number of 1 or more"};
+        return Parsed::Fail("--levels takes a whole number of 1 or more");
     } else if (arg == "--seed") {
       if (!value(v) || !ParseNumber<uint64_t>(v, 0, cl.seed))
-        return {{}, "--seed takes a whole number of 0 or more"};
+        return Parsed::Fail("--seed takes a whole number of 0 or more");
     } else if (arg == "--prefs") {
-      if (!value(v) || v.empty()) return {{}, "--prefs takes a file path"};
+      if (!value(v) || v.empty()) return Parsed::Fail("--prefs takes a file path");
       cl.prefsPath = v;
     } else if (arg == "--level-set") {
-      if (!value(v) || v.empty()) return {{}, "--level-set takes a file path"};
+      if (!value(v) || v.empty()) return Parsed::Fail("--level-set takes a file path");
       cl.levelSetPath = v;
     } else if (arg == "--window") {
       if (!value(v) || !ParseSize(v, cl.windowWidth, cl.windowHeight))
-        return {{}, "--window takes a size WxH, each from 64 to 8192 pixels (720x1280, say)"};
+        return Parsed::Fail("--window takes a size WxH, each from 64 to 8192 pixels (720x1280, say)");
     } else if (arg == "--screenshot") {
-      if (!value(v) || v.empty()) return {{}, "--screenshot takes a file path"};
+      if (!value(v) || v.empty()) return Parsed::Fail("--screenshot takes a file path");
       cl.screenshotPath = v;
     } else if (arg == "--at") {
       if (!value(v) || !ParseSeconds(v, cl.screenshotAt))
-        return {{}, "--at takes seconds of game time, from 0 to 3600"};
+        return Parsed::Fail("--at takes seconds of game time, from 0 to 3600");
       atGiven = true;
     } else {
-      return {{}, "unknown option '" + arg + "'"};
+      return Parsed::Fail("unknown option '" + arg + "'");
     }
   }
-  if (atGiven && cl.screenshotPath.empty()) return {{}, "--at goes with --screenshot FILE"};
-  return {cl, {}};
+  if (atGiven && cl.screenshotPath.empty()) return Parsed::Fail("--at goes with --screenshot FILE");
+  return Parsed::Ok(cl);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The options of the sprung command.
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/core/result.h"
 
 struct CommandLine {
   // Without a window even when a display is there; the autopilot plays.
@@ -23,12 +25,9 @@ struct CommandLine {
   bool help = false;
 };
 
-struct CommandLineResult {
-  std::optional<CommandLine> options;  // empty when the arguments were refused
-  std::string error;                   // why, on one line
-};
-
-CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+// The options `args` (the arguments after the program's name) ask for, or why
+// they are refused, on one line naming the option at fault.
+engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args);
 // The levels a headless run plays: the option, or 7.
 int HeadlessLevels(const CommandLine& options);
 std::string UsageText();

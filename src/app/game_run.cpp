@@ -8,6 +8,7 @@
 #include "platform/app/headless_host.h"
 #include "platform/app/sdl_host.h"
 #include "platform/core/log.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/gl/gl_render_backend.h"
 #include "platform/render/gl/offscreen_context.h"
 #include "platform/render/png_writer.h"
@@ -17,12 +18,25 @@ namespace {
 // A level that has not ended after this long has stalled.
 constexpr int64_t kFramesPerLevel = 120 * 60;
 
+// The run ended but the progress store could not save what it holds: tried once more,
+// then said, with its own exit status so a script can tell it from a stalled run.
+int ProgressStatus(GameSession& game, int status) {
+  engine::PreferenceStore& prefs = engine::Preferences::Of(game.engine());
+  if (!prefs.Unsaved() || prefs.RetrySave()) return status;
+  std::cerr << "sprung: progress not saved: " << prefs.UnsavedReason() << "\n";
+  return status == 0 ? kExitProgressNotSaved : status;
+}
+
 std::unique_ptr<GameSession> Session(const CommandLine& options, std::ostream& out,
-                                     GameSession::Player player) {
-  std::string error;
-  std::unique_ptr<GameSession> game = GameSession::Create(options, out, error, player);
-  if (!game) std::cerr << "sprung: " << error << "\n";
-  return game;
+                                     GameSession::Player player,
+                                     engine::BackendSet backends = engine::BackendSet::Null()) {
+  engine::Result<std::unique_ptr<GameSession>> game =
+      GameSession::Create(options, out, player, std::move(backends));
+  if (!game) {
+    std::cerr << "sprung: " << game.error() << "\n";
+    return nullptr;
+  }
+  return std::move(*game);
 }
 
 int PlayHeadless(const CommandLine& options, std::ostream& out) {
@@ -37,30 +51,35 @@ int PlayHeadless(const CommandLine& options, std::ostream& out) {
     if (report.LevelsEnded() >= levels) engine.RequestQuit();
   });
   const engine::HeadlessRun run =
-      engine::RunHeadless(engine, kFramesPerLevel * levels, GameSession::kFrameSeconds);
+      engine::RunHeadless(engine, game->backends(), kFramesPerLevel * levels, GameSession::kFrameSeconds);
   report.PrintSummary();
   if (!run.quitRequested) {
     engine::Log::Error("the run stalled after " + std::to_string(report.LevelsEnded()) + " of " +
                        std::to_string(levels) + " levels");
-    return 1;
+    return ProgressStatus(*game, 1);
   }
-  return 0;
+  return ProgressStatus(*game, 0);
 }
 
 // The GL backend, made once the window's context is current. Without one the
 // window stays blank rather than the run failing.
 std::unique_ptr<engine::RenderBackend> MakeWindowRenderer() {
-  std::string error;
-  std::unique_ptr<engine::RenderBackend> backend = engine::MakeGlRenderBackend(error);
-  if (!backend) engine::Log::Error("no renderer: " + error);
-  return backend;
+  engine::Result<std::unique_ptr<engine::RenderBackend>> backend = engine::MakeGlRenderBackend();
+  if (!backend) {
+    engine::Log::Error("no renderer: " + backend.error());
+    return nullptr;
+  }
+  return std::move(*backend);
 }
 
 // A person plays in a window until it closes (or, with --levels, until they
 // go on from the last level). Nothing is lost on closing: progress is
-// written through as it changes.
+// written through as it changes. The window draws with GL; sound, haptics,
+// analytics and the social SDK are still the null twins.
 int PlayInWindow(const CommandLine& options, std::ostream& out, bool& fellBack) {
-  std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Person);
+  engine::BackendSet backends = engine::BackendSet::Null();
+  backends.makeRender = MakeWindowRenderer;
+  std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Person, std::move(backends));
   if (!game) return 2;
   RaceReporter& report = game->report();
   engine::Engine& engine = game->engine();
@@ -72,14 +91,14 @@ int PlayInWindow(const CommandLine& options, std::ostream& out, bool& fellBack) 
   engine::WindowOptions window;
   window.width = options.windowWidth;
   window.height = options.windowHeight;
-  const engine::WindowedRun run = engine::RunWindowed(engine, window, MakeWindowRenderer);
+  const engine::WindowedRun run = engine::RunWindowed(engine, game->backends(), window);
   if (run.exit == engine::WindowedExit::Failed) {
     engine::Log::Warning("no window (" + run.error + "): playing headless");
     fellBack = true;
     return 0;
   }
   report.PrintSummary();
-  return 0;
+  return ProgressStatus(*game, 0);
 }
 
 // The autopilot plays up to the moment asked for; that frame is drawn
@@ -87,23 +106,28 @@ int PlayInWindow(const CommandLine& options, std::ostream& out, bool& fellBack) 
 int TakeScreenshot(const CommandLine& options, std::ostream& out) {
   std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Autopilot);
   if (!game) return 2;
-  std::string error;
   const int width = options.windowWidth, height = options.windowHeight;
-  std::unique_ptr<engine::OffscreenContext> context = engine::OffscreenContext::Create(width, height, error);
-  std::unique_ptr<engine::RenderBackend> backend = context ? engine::MakeGlRenderBackend(error) : nullptr;
+  engine::Result<std::unique_ptr<engine::OffscreenContext>> context =
+      engine::OffscreenContext::Create(width, height);
+  if (!context) {
+    std::cerr << "sprung: cannot render offscreen: " << context.error() << "\n";
+    return 1;
+  }
+  engine::Result<std::unique_ptr<engine::RenderBackend>> backend = engine::MakeGlRenderBackend();
   if (!backend) {
-    std::cerr << "sprung: cannot render offscreen: " << error << "\n";
+    std::cerr << "sprung: cannot render offscreen: " << backend.error() << "\n";
     return 1;
   }
   const auto frames =
       static_cast<int64_t>(std::ceil(options.screenshotAt / GameSession::kFrameSeconds - 1e-3));
   for (int64_t i = 0; i < frames && !game->engine().QuitRequested(); ++i)
     game->Step();
-  backend->Draw(game->engine(), width, height);
+  (*backend)->Draw(game->engine(), width, height);
   std::vector<uint8_t> rgba;
-  context->ReadPixels(rgba);
-  if (!engine::WritePng(options.screenshotPath, width, height, rgba, error)) {
-    std::cerr << "sprung: " << error << "\n";
+  (*context)->ReadPixels(rgba);
+  if (const engine::Status written = engine::WritePng(options.screenshotPath, width, height, rgba);
+      !written) {
+    std::cerr << "sprung: " << written.error() << "\n";
     return 1;
   }
   out << "screenshot: " << options.screenshotPath << " (" << width << "x" << height << ", at "

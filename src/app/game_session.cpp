@@ -1,14 +1,16 @@
 #include "app/game_session.h"
 
 #include <filesystem>
+#include <string>
 
 #include "app/stick_overlay.h"
+#include "app/unsaved_progress_notice.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/input/game_controller.h"
 #include "platform/input/on_screen_stick.h"
 #include "platform/input/pointer.h"
-#include "platform/prefs/preference_store.h"
+#include "platform/prefs/preferences.h"
 #include "scene/level_template.h"
 
 namespace {
@@ -37,15 +39,15 @@ engine::Result<std::unique_ptr<engine::PreferenceStore>> OpenPrefs(const Command
 // when the set or one of its levels is refused.
 std::string LoadLevels(const std::filesystem::path& setPath, GameAssets& assets,
                        const RaceTemplates& templates) {
-  const Result<LevelSet> set = LoadLevelSet(setPath);
-  if (!set.ok()) return set.error;
-  for (const std::filesystem::path& file : set.value->levels) {
-    const Result<LevelDescription> level = LoadLevelFile(file);
-    if (!level.ok()) return level.error;
-    assets.levelTemplates.push_back(MakeLevelTemplate(*level.value, assets, templates));
+  const engine::Result<LevelSet> set = LoadLevelSet(setPath);
+  if (!set.ok()) return set.error();
+  for (const std::filesystem::path& file : set->levels) {
+    const engine::Result<LevelDescription> level = LoadLevelFile(file);
+    if (!level.ok()) return level.error();
+    assets.levelTemplates.push_back(MakeLevelTemplate(*level, assets, templates));
     assets.levelSet.Add(assets.levelTemplates.back().get());
   }
-  for (int index : set.value->tutorialLevels)
+  for (int index : set->tutorialLevels)
     assets.tutorialLevels.Add(index);
   return {};
 }
@@ -78,23 +80,24 @@ void BindAutopilot(GameAssets& a, Autopilot& pilot, RaceReporter& report) {
 
 }  // namespace
 
-std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std::ostream& out,
-                                                 std::string& error, Player player) {
+engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLine& options,
+                                                                 std::ostream& out, Player player,
+                                                                 engine::BackendSet backends) {
+  using Created = engine::Result<std::unique_ptr<GameSession>>;
   std::unique_ptr<GameSession> game(new GameSession());
   game->assets_ = std::make_unique<GameAssets>();
   game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
-  error = LoadLevels(LevelSetPath(options), *game->assets_, *game->templates_);
-  if (!error.empty()) return nullptr;
+  const std::string refused = LoadLevels(LevelSetPath(options), *game->assets_, *game->templates_);
+  if (!refused.empty()) return Created::Fail(refused);
 
   auto prefs = OpenPrefs(options);
-  if (!prefs) {
-    error = prefs.error();
-    return nullptr;
-  }
+  if (!prefs) return Created::Fail(prefs.error());
+  game->backends_ = std::move(backends);
   game->engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = options.seed});
   engine::Engine& engine = *game->engine_;
-  engine.SetPrefs(std::move(*prefs));
-  engine::Pointer::Of(engine).SetScreenSize(options.windowWidth, options.windowHeight);
+  game->attached_ = std::make_unique<engine::BackendAttachment>(engine, game->backends_);
+  engine.System<engine::Preferences>().SetStore(std::move(*prefs));
+  engine::Screen::Of(engine).SetSize(options.windowWidth, options.windowHeight);
   GameAssets& a = *game->assets_;
 
   // The players bind before the scene, so each line is printed before the
@@ -123,5 +126,6 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
         engine::GameController::Of(engine).AddDevice<engine::OnScreenStick>(engine::Pointer::Of(engine));
     AddStickOverlay(*game->scene_.canvas, stick);
   }
-  return game;
+  AddUnsavedProgressNotice(*game->scene_.canvas);
+  return Created::Ok(std::move(game));
 }

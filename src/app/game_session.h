@@ -7,12 +7,13 @@
 
 #include <memory>
 #include <ostream>
-#include <string>
 
 #include "app/autopilot.h"
 #include "app/command_line.h"
 #include "app/race_reporter.h"
+#include "platform/app/backend_set.h"
 #include "platform/core/engine.h"
+#include "platform/core/result.h"
 #include "scene/game_assets.h"
 #include "scene/main_scene.h"
 #include "scene/race_templates.h"
@@ -23,13 +24,18 @@ class GameSession {
 
   enum class Player { Autopilot, Person };
 
-  // Null, with the one-line reason in `error`, when the level set is refused.
-  // The screen is the options' window size from the start, so the scene's
-  // camera is built for its shape.
-  static std::unique_ptr<GameSession> Create(const CommandLine& options, std::ostream& out,
-                                             std::string& error, Player player = Player::Autopilot);
+  // Fails with the one-line reason when the level set is refused. The screen
+  // is the options' window size from the start, so the scene's camera is built
+  // for its shape. The session keeps `backends` and attaches them to its engine
+  // before the scene is built, so components that load clips or start services
+  // while they are made reach the real ones; a host run on this session takes
+  // backends() again.
+  static engine::Result<std::unique_ptr<GameSession>> Create(
+      const CommandLine& options, std::ostream& out, Player player = Player::Autopilot,
+      engine::BackendSet backends = engine::BackendSet::Null());
 
   engine::Engine& engine() { return *engine_; }
+  engine::BackendSet& backends() { return backends_; }
   GameAssets& assets() { return *assets_; }
   RaceReporter& report() { return *report_; }
   // Null when a person plays.
@@ -41,10 +47,13 @@ class GameSession {
   GameSession() = default;
 
   // Declaration order is teardown order in reverse: the engine (and so the
-  // scene) goes before the templates and assets its components point at.
+  // scene) goes before the templates and assets its components point at and
+  // the backends it was attached to; the attachment goes before the engine.
   std::unique_ptr<GameAssets> assets_;
   std::unique_ptr<RaceTemplates> templates_;
+  engine::BackendSet backends_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::BackendAttachment> attached_;
   MainScene scene_;
   Autopilot* pilot_ = nullptr;
   RaceReporter* report_ = nullptr;

@@ -7,14 +7,14 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const CommandLineResult parsed = ParseCommandLine(args);
-  if (!parsed.options) {
-    std::cerr << "sprung: " << parsed.error << " (see sprung --help)\n";
+  const engine::Result<CommandLine> options = ParseCommandLine(args);
+  if (!options) {
+    std::cerr << "sprung: " << options.error() << " (see sprung --help)\n";
     return 2;
   }
-  if (parsed.options->help) {
+  if (options->help) {
     std::cout << UsageText();
     return 0;
   }
-  return RunGame(*parsed.options, std::cout);
+  return RunGame(*options, std::cout);
 }

@@ -1,7 +1,6 @@
 #include "app/stick_overlay.h"
 
 #include "platform/core/game_object.h"
-#include "platform/input/pointer.h"
 #include "platform/ui/image.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "platform/math/math.h"
 #include "platform/render/camera.h"
 
-float CameraAutoFOV::VerticalFovFor(float aspect) const {
-  const float halfVertical = referenceVerticalFOV * engine::kDeg2Rad * 0.5f;
+float CameraAutoFOV::FitVerticalFov(float referenceFov, float aspect) const {
+  const float halfVertical = referenceFov * engine::kDeg2Rad * 0.5f;
   const float halfHorizontal = std::atan(std::tan(halfVertical) * referenceAspectRatio);
   return 2.0f * std::atan(std::tan(halfHorizontal) / aspect) * engine::kRad2Deg;
 }

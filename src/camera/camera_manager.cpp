@@ -1,6 +1,7 @@
 #include "camera/camera_manager.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/transform.h"
 #include "platform/math/math.h"
 #include "platform/tween/tween.h"
@@ -38,7 +39,8 @@ void CameraManager::SetMode(CameraMode mode) {
   engine::Transform& rig = transform();
   const float z = rig.Position().z;
 
-  cam->fieldOfView = framing.fov;
+  const CameraAutoFOV* fit = autoFov.Get();
+  cam->fieldOfView = fit ? fit->FitVerticalFov(framing.fov, cam->Aspect()) : framing.fov;
 
   engine::Tweens& tweens = engine::Tweens::Of(engine());
   engine::Transform& camTransform = cam->transform();
@@ -84,5 +86,10 @@ void CameraManager::ToggleMode() {
 }
 
 void CameraManager::OnValidate() {
-  if (!cam) cam = gameObject().GetComponentInChildren<engine::Camera>();
+  // On this object or below it: a camera object switched off in the scene still counts.
+  if (!cam) cam = gameObject().GetComponentInChildren<engine::Camera>(true);
+}
+
+void CameraManager::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("cam", cam);
 }

@@ -19,9 +19,15 @@
 // z on a mode change would fight CameraFollow, which owns the rig's z, so the offset stays inert until
 // a framing is designed that needs it.
 //
+// Field of view on any screen shape: with `autoFov` set, a framing's field of view is read as the one
+// for that component's reference screen (9:16 by default) and fitted to the camera's aspect at each
+// change, so every framing shows the reference screen's horizontal view; without it the framing's
+// value is set as it is, and a screen of another shape sees more or less of the track's width.
+//
 // Misuse: `cam` is required. OnValidate fills it when empty; a rig without any camera on it or below
 // it, or a scene that clears it, makes SetMode dereference nothing.
 
+#include "camera/camera_auto_fov.h"
 #include "camera/camera_mode.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -55,15 +61,18 @@ class CameraManager : public engine::Component {
   // change to another mode, so the scene's transforms and field of view must already match it.
   CameraMode _mode = CameraMode::Run;
   // The camera whose field of view and local z change; required. Editable by the scene; when empty,
-  // OnValidate fills it with the first camera on this object or below it (active objects only).
+  // OnValidate fills it with the first camera on this object or below it, inactive objects included.
   engine::Handle<engine::Camera> cam;
+  // Optional. Fits each framing's field of view to the camera's aspect (see the note at the top).
+  engine::Handle<CameraAutoFOV> autoFov;
   // Not read; see the note at the top of this file.
   float DollyZOffset = 2;
 
   // Changes to `mode`: nothing at all happens when it is the current mode (no field of view is set and
-  // a running blend goes on untouched). Otherwise the field of view is set at once, the tweens on the
-  // rig's and the camera's transforms (whoever started them) are killed where they are, and pitch, zoom
-  // and the pinned world z blend over the framing's duration; Ending also blends the rig's world x to 0.
+  // a running blend goes on untouched). Otherwise the field of view is set at once (fitted through
+  // autoFov when set), the tweens on the rig's and the camera's transforms (whoever started them) are
+  // killed where they are, and pitch, zoom and the pinned world z blend over the framing's duration;
+  // Ending also blends the rig's world x to 0.
   void SetMode(CameraMode mode);
   void SetStartMode();
   void SetRunMode();
@@ -73,4 +82,5 @@ class CameraManager : public engine::Component {
   void ToggleMode();
 
   void OnValidate() override;
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
 };

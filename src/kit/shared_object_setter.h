@@ -13,6 +13,7 @@ class SharedObjectSetter : public engine::Component {
   explicit SharedObjectSetter(engine::SharedObject* variable = nullptr) : objectVariable(variable) {}
 
   void OnEnable() override;
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
 
  private:
   engine::SharedObject* objectVariable;

@@ -2,12 +2,20 @@
 
 #include <string>
 
+#include "levels/level_manager_debugger.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/scene.h"
 #include "platform/core/template.h"
 
 namespace Velmora {
+
+void LevelLoaderAsync::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("levelSet", levelSet || gameObject().GetComponentInParent<LevelManagerDebugger>());
+  check.Required("onLevelLoaded", onLevelLoaded);
+  check.Required("currentLevelObject", currentLevelObject);
+}
 
 void LevelLoaderAsync::StartLoadingLevel(int levelIndex) {
   if (waitSignalBeforeLoad) {

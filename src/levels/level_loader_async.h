@@ -10,7 +10,9 @@ namespace Velmora {
 
 class LevelLoaderAsync : public engine::Component {
  public:
-  engine::ObjectList* levelSet = nullptr;              // entry i: the template of level i
+  // Entry i: the template of level i. Set here or handed over at start by a LevelManagerDebugger
+  // on this object or above it.
+  engine::ObjectList* levelSet = nullptr;
   engine::SignalChannel* onLevelLoaded = nullptr;      // raised once per completed load
   engine::SharedObject* currentLevelObject = nullptr;  // the level instance now in the scene
   bool waitSignalBeforeLoad = false;                   // hold requests until LoadAfterSignal
@@ -19,6 +21,9 @@ class LevelLoaderAsync : public engine::Component {
   void StartLoadingLevel(int levelIndex);
   // Loads the held index; does not look at waitSignalBeforeLoad.
   void LoadAfterSignal();
+
+  // levelSet (see above), onLevelLoaded and currentLevelObject.
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
 
  private:
   engine::Routine LoadLevel(int levelIndex);

@@ -1,7 +1,8 @@
 #pragma once
 // Issues level requests: the current level at start, then the next one or the
 // same one again on demand. At start it hands its level set to the progress
-// store and the loader found on its own object or its children.
+// store and the loader found on its own object or below it, inactive objects
+// included; both must be there.
 
 #include "levels/level_loader_async.h"
 #include "levels/level_save_manager.h"
@@ -27,6 +28,9 @@ class LevelManagerDebugger : public engine::Component {
   // after start, when the store has been found.
   void SetSkipLevels(bool value);
 
+  // levelSet, currentLevel, both channels, and a store and a loader on this
+  // object or below it (named by their types).
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void Start() override;
   // Advances the index by one, raises unlockedNewLevel, then requests the level.
   void NextLevelRaise();

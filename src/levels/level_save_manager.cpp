@@ -1,13 +1,25 @@
 #include "levels/level_save_manager.h"
 
+#include <limits>
+
+#include "levels/level_manager_debugger.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/prefs/preference_store.h"
+#include "platform/core/reference_check.h"
+#include "platform/prefs/preferences.h"
 
 namespace Velmora {
 
+void LevelSaveManager::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("levelSet", levelSet || gameObject().GetComponentInParent<LevelManagerDebugger>());
+  check.Required("dataLoaded", dataLoaded);
+  check.Required("currentLevel", currentLevel);
+  check.Required("levelsPlayed", levelsPlayed);
+}
+
 void LevelSaveManager::LoadPlayerPref() {
-  engine::PreferenceStore& prefs = engine().Prefs();
+  engine::PreferenceStore& prefs = engine::Preferences::Of(engine());
   currentLevel->SetValue(prefs.GetInt(saveKey, 0));
   const int played = prefs.GetInt(PlayedKey(), 0);
   if (played != 0) {
@@ -28,7 +40,7 @@ void LevelSaveManager::UpdatePlayerPref() {
     engine::Log::Error("the level set is empty: there is no level to play");
     return;
   }
-  engine::PreferenceStore& prefs = engine().Prefs();
+  engine::PreferenceStore& prefs = engine::Preferences::Of(engine());
 
   bool skip = true;
   if (prefs.GetInt(kTutorialAvailableKey, 1) != 0) {
@@ -63,8 +75,10 @@ int LevelSaveManager::SkipTutorialLevels(int index, int levelCount) const {
 }
 
 void LevelSaveManager::UpdatePlayerTotalLevel() {
-  levelsPlayed->SetValue(levelsPlayed->Value() + 1);
-  engine().Prefs().SetInt(PlayedKey(), levelsPlayed->Value());
+  // Saturates: a count edited up to the limit in the store must not wrap to a negative one.
+  const int played = levelsPlayed->Value();
+  levelsPlayed->SetValue(played < std::numeric_limits<int>::max() ? played + 1 : played);
+  engine::Preferences::Of(engine()).SetInt(PlayedKey(), levelsPlayed->Value());
 }
 
 }  // namespace Velmora

@@ -14,7 +14,9 @@ class LevelSaveManager : public engine::Component {
  public:
   static constexpr const char* kTutorialAvailableKey = "TutorialAvailable";
 
-  engine::ObjectList* levelSet = nullptr;     // only its count is used
+  // Only its count is used. Set here or handed over at start by a LevelManagerDebugger on this
+  // object or above it.
+  engine::ObjectList* levelSet = nullptr;
   engine::IntList* tutorialLevels = nullptr;  // may be absent: nothing is skipped
   engine::IntChannel* dataLoaded = nullptr;   // raised with the index to play
   engine::SharedInt* currentLevel = nullptr;  // the level index in use
@@ -28,6 +30,9 @@ class LevelSaveManager : public engine::Component {
   void UpdatePlayerPref();
   // Counts one more level played and stores the count.
   void UpdatePlayerTotalLevel();
+
+  // levelSet (see above), dataLoaded, currentLevel and levelsPlayed.
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
 
  private:
   int SkipTutorialLevels(int index, int levelCount) const;

@@ -1,6 +1,14 @@
 #include "race/end_panel_behaviour.h"
 
+#include "platform/core/reference_check.h"
+
 namespace Velmora::Managers {
+
+void EndPanelBehaviour::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("winPanel", winPanel);
+  check.Required("losePanel", losePanel);
+  check.Required("gameState", gameState);
+}
 
 void EndPanelBehaviour::ShowPanel() {
   // Read once, here: the flag may change while the delay runs.

@@ -31,6 +31,8 @@ class EndPanelBehaviour : public engine::Component {
   // later; a delay of 0 or less activates it in the next frame.
   void ShowPanel();
 
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
+
  private:
   engine::Routine ActivateDelay(engine::Handle<engine::GameObject> panel);
 };

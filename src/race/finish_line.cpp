@@ -5,6 +5,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collision.h"
 #include "platform/tween/tween.h"
@@ -17,6 +18,17 @@ void FinishLine::OnCollisionEnter(const engine::Collision& collision) {
   if (finishedRunners->Contains(runner)) return;
   finishedRunners->Add(runner);
   runner->GetComponent<RunnerEndingBehaviour>()->OnReachedEnding();
+}
+
+void FinishLine::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("finishedRunners", finishedRunners);
+}
+
+void RunnerEndingBehaviour::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("finishLineSlotsList", finishLineSlotsList);
+  check.Required("finishedRunnersList", finishedRunnersList);
+  check.Required("allRunnersList", allRunnersList);
+  check.Required("animator", animator);
 }
 
 void RunnerEndingBehaviour::OnValidate() {

@@ -14,8 +14,9 @@ class Animator;
 // engine reports their contacts, and hands it to its RunnerEndingBehaviour.
 class FinishLine : public engine::Component {
  public:
-  engine::ObjectList* finishedRunners = nullptr;  // index 0: the first to finish
+  engine::ObjectList* finishedRunners = nullptr;  // index 0: the first to finish; required
 
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
@@ -37,7 +38,9 @@ class RunnerEndingBehaviour : public engine::Component {
   engine::CallbackList onReachedEnding;               // the glide has begun
   engine::IntCallbackList onFinishedMove;             // settled, with the 0-based placement
   engine::Handle<engine::Animator> animator;          // filled from the runner when empty
+  // The three lists and the animator are required.
 
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void OnValidate() override;
   // Called by the finish line once the runner has been recorded.
   void OnReachedEnding();

@@ -2,11 +2,27 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
 #include "platform/input/pointer.h"
 #include "runners/player_controller.h"
 
 GameManager::GameManager() {
   RegisterMessage("TriggerEndGamePanel", [this] { TriggerEndGamePanel(); });
+}
+
+void GameManager::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("raceSetup", raceSetup);
+  check.Required("raceStart", raceStart);
+  check.Required("raceEnd", raceEnd);
+  check.Required("showTutorial", showTutorial);
+  check.Required("hideTutorial", hideTutorial);
+  check.Required("showCountdownEvent", showCountdownEvent);
+  check.Required("showEndGamePanel", showEndGamePanel);
+  check.Required("onFirstRunnerFinished", onFirstRunnerFinished);
+  check.Required("requestNextLevel", requestNextLevel);
+  check.Required("isGameWin", isGameWin);
+  check.Required("finishedRunnerList", finishedRunnerList);
+  check.Required("allRunnersList", allRunnersList);
 }
 
 void GameManager::OnLevelLoaded() {

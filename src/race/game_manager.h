@@ -32,6 +32,9 @@ class GameManager : public engine::Component {
 
   GameManager();
 
+  // Every channel but winLevel and failLevel, the outcome and both lists are required.
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
+
   void OnLevelLoaded();
   void ShowCountdown() { showCountdownEvent->Raise(); }
   void StartRace() { raceStart->Raise(); }

@@ -4,8 +4,18 @@
 
 #include "kit/scene_helper.h"
 #include "platform/core/random.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/scene.h"
 #include "platform/nav/navigation_system.h"
+
+void LevelBehaviour::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("playerRunnerTemplate", playerRunnerTemplate);
+  check.Required("enemyRunnerTemplate", enemyRunnerTemplate);
+  check.Required("endingSlotTemplate", endingSlotTemplate);
+  check.Required("midSpawnPos", midSpawnPos);
+  check.Required("endingSpawnPos", endingSpawnPos);
+  check.Required("runnerGroup", runnerGroup);
+}
 
 void LevelBehaviour::Awake() {
   engine::NavigationSystem::Active(engine()).Scan();

@@ -23,6 +23,8 @@ class LevelBehaviour : public engine::Component {
   engine::Handle<engine::GameObject> endingSpawnPos;  // parent and anchor of the slots
   engine::Handle<engine::GameObject> runnerGroup;     // parent of the runners
 
+  // The three templates and the three objects are required.
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void Awake() override;
   // Spawns the runners and the finish slots; expected once per level instance.
   void RoundSetup();

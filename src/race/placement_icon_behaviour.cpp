@@ -1,8 +1,13 @@
 #include "race/placement_icon_behaviour.h"
 
 #include "camera/ui_screen_from_world_target.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/scene.h"
 #include "race/ui_world_runner_placement.h"
+
+void PlacementIconBehaviour::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("uiNumberTemplate", uiNumberTemplate);
+}
 
 void PlacementIconBehaviour::Show(int placement) {
   if (!placementCanvasObject) return;

@@ -21,7 +21,7 @@
 
 class PlacementIconBehaviour : public engine::Component {
  public:
-  // The label widget; it carries UIWorldRunnerPlacement and
+  // The label widget; required. It carries UIWorldRunnerPlacement and
   // UIScreenFromWorldTarget (a step whose component is missing is skipped).
   const engine::Template* uiNumberTemplate = nullptr;
   // Names the canvas object the labels are placed under. While it is not set
@@ -43,5 +43,6 @@ class PlacementIconBehaviour : public engine::Component {
   // Deactivates the label, if there is one.
   void Hide();
 
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void OnDestroy() override;
 };

@@ -1,6 +1,12 @@
 #include "race/race_manager.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
+
+void RaceManager::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("finishedRunnersList", finishedRunnersList);
+  check.Required("currentFrontRunner", currentFrontRunner);
+}
 
 void RaceManager::Reset() {
   finishedRunnersList->Clear();

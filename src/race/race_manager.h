@@ -35,6 +35,7 @@ class RaceManager : public engine::Component {
   // tracking.
   void Reset();
 
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void Update() override;
 
  private:

@@ -1,5 +1,6 @@
 #include "race/ui_countdown_manager.h"
 
+#include "platform/core/reference_check.h"
 #include "platform/core/transform.h"
 
 namespace {
@@ -10,6 +11,13 @@ engine::Tween WithEase(engine::Tween tween, const std::optional<engine::Ease>& e
 }
 
 }  // namespace
+
+void UICountdownManager::DeclareReferences(engine::ReferenceCheck& check) const {
+  bool allSet = !numberObjects.empty();
+  for (const auto& number : numberObjects)
+    allSet = allSet && number;
+  check.Required("numberObjects", allSet);
+}
 
 void UICountdownManager::Hide() {
   KillSequenece(countdownSequence);

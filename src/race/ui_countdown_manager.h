@@ -58,6 +58,10 @@ class UICountdownManager : public engine::Component {
   // the numbers, without completing them, and deactivates all numbers.
   void Hide();
 
+  // A scene must give numberObjects at least one number and no empty entry: the countdown
+  // tolerates both, but would start the race at once or skip a number.
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
+
  private:
   // Kills `seq` without completing it, so its completion callbacks do not run,
   // but only while it is alive and playing: a paused or finished one is left

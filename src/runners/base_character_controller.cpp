@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
 
 namespace Velmora {
 
@@ -13,6 +14,12 @@ namespace {
 // over the floor still counts as grounded.
 constexpr float kRayOffsets[] = {-0.15f, 0.0f, 0.15f};
 }  // namespace
+
+void BaseCharacterController::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("settings", settings);
+  // Start takes the body from this object, whatever rb held.
+  check.Required("rb", gameObject().GetComponent<engine::Rigidbody>() != nullptr);
+}
 
 void BaseCharacterController::Start() {
   rb = gameObject().GetComponent<engine::Rigidbody>();

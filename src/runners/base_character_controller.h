@@ -37,6 +37,8 @@ class BaseCharacterController : public engine::Component {
   // Puts the runner at the world origin and stops it.
   void ResetData();
 
+  // settings, and a rigid body on this object for rb.
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void Start() override;
   void FixedUpdate() override { CheckGround(); }
 

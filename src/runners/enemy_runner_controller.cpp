@@ -2,7 +2,17 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/transform.h"
+
+void EnemyRunnerController::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("pathfindingAI", pathfindingAI);
+  check.Required("settings", settings);
+  check.Required("player", player);
+  check.Required("playerRange", playerRange);
+  check.Required("speedSlowMultiplier", speedSlowMultiplier);
+  check.Required("speedFastMultiplier", speedFastMultiplier);
+}
 
 void EnemyRunnerController::Awake() {
   targetSpeed = random().Range(randomSpeedRange.x, randomSpeedRange.y);

@@ -50,6 +50,7 @@ class EnemyRunnerController : public engine::Component {
   // Draws the base speed, writes it and switches movement off.
   void Awake() override;
   void Update() override;
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
 
  private:
   void SetSpeed(float speed);

@@ -18,6 +18,9 @@ class NavMeshRivalAgent : public RivalAgent {
  public:
   engine::Handle<engine::NavMeshAgent> agent;  // empty: the agent on this object
 
+  // The agent set here or on this object.
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
+
   float MaxSpeed() const override { return Agent().maxSpeed; }
   void SetMaxSpeed(float speed) override { Agent().maxSpeed = speed; }
   bool CanMove() const override { return Agent().canMove; }
@@ -31,6 +34,9 @@ class NavMeshRivalAgent : public RivalAgent {
 class NavRivalDestinationSetter : public RivalDestinationSetter {
  public:
   engine::Handle<engine::AIDestinationSetter> setter;  // empty: the setter on this object
+
+  // The setter set here or on this object.
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
 
   engine::GameObject* Target() const override { return Setter().target.Get(); }
   void SetTarget(engine::GameObject* target) override { Setter().target = target; }

@@ -1,6 +1,11 @@
 #include "runners/player_controller.h"
 
+#include "platform/core/reference_check.h"
 #include "platform/input/game_controller.h"
+
+void PlayerController::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("runner", runner);
+}
 
 void PlayerController::Update() {
   if (!CanMove) return;

@@ -15,6 +15,7 @@ class PlayerController : public engine::Component {
   // Stops applying input without braking: the body keeps its velocity.
   void StopMove() { CanMove = false; }
 
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void Update() override;
   void FixedUpdate() override;
 

@@ -1,6 +1,7 @@
 #include "runners/runner_animation_controller.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ void RunnerAnimationController::Fire(engine::AnimatorParameterId trigger, bool i
   IsInRunCycle = inRunCycle;
 }
 
+void RunnerAnimationController::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("rigidbody", rigidbody);
+  check.Required("charAnimator", charAnimator);
+  check.Required("characterSettings", characterSettings);
+}
+
 void RunnerAnimationController::OnValidate() {
   if (!rigidbody) rigidbody = gameObject().GetComponent<engine::Rigidbody>();
   if (!charAnimator) charAnimator = gameObject().GetComponentInChildren<engine::Animator>(true);
@@ -62,4 +69,11 @@ void RunnerAnimationController::LateUpdate() {
 
 float EnemyRunnerAnimationController::GetVelocity() const {
   return engine::Magnitude(ai->CurrentVelocity());
+}
+
+// The agent, not the body, is the speed source here.
+void EnemyRunnerAnimationController::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("ai", ai);
+  check.Required("charAnimator", charAnimator);
+  check.Required("characterSettings", characterSettings);
 }

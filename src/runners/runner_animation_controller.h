@@ -48,6 +48,8 @@ class RunnerAnimationController : public engine::Component {
   // Fires "land" once the runner is grounded again; the run blend drops to 0.
   void SetLandAnimation();
 
+  // charAnimator, characterSettings and the speed source (rigidbody here, ai on a rival).
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void OnValidate() override;
   // Writes "runBlend": clamp(GetVelocity() / characterSettings->speed, 0, 1) while IsInRunCycle,
   // else 0. After all frame updates, so a speed written this frame (rival pacing) already counts.
@@ -73,4 +75,5 @@ class EnemyRunnerAnimationController : public RunnerAnimationController {
 
   // The length of the agent's current velocity, world units per second.
   float GetVelocity() const override;
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
 };

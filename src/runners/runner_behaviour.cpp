@@ -2,6 +2,11 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
+
+void RunnerBehaviour::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("baseCharacterController", baseCharacterController);
+}
 
 void RunnerBehaviour::Move(engine::Vector3 direction) {
   if (!enabled()) return;

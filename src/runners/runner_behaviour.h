@@ -16,6 +16,7 @@ class RunnerBehaviour : public engine::Component {
   // dropped. Does nothing while this component is disabled.
   void Move(engine::Vector3 direction);
 
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void Update() override;
 };
 

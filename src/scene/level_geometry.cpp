@@ -1,9 +1,35 @@
 #include "scene/level_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
+#include "platform/data/number_text.h"
 #include "platform/math/math.h"
+
+TrackExtents::TrackExtents(const LevelTrack& t)
+    : startingBack(-t.startingPlatformLength),
+      floorEnd(t.FloorLength),
+      endingStart(t.FloorLength + t.EndingPlatformOffset),
+      endingEnd(t.FloorLength + t.EndingPlatformOffset + t.endingPlatformLength) {}
+
+std::optional<float> TrackHalfWidthAt(const LevelTrack& track, float z) {
+  const TrackExtents e(track);
+  float half = -1;
+  if (z >= e.startingBack && z <= 0) half = std::max(half, track.startingPlatformWidth * 0.5f);
+  if (z >= 0 && z <= e.floorEnd) half = std::max(half, track.floorWidth * 0.5f);
+  if (z >= e.endingStart && z <= e.endingEnd) half = std::max(half, track.endingPlatformWidth * 0.5f);
+  if (half < 0) return std::nullopt;
+  return half;
+}
+
+std::string ComputedText(float value) {
+  return engine::NumberText(std::round(static_cast<double>(value) * 1e4) / 1e4);
+}
+
+std::string SpanText(float from, float to) {
+  return "from " + ComputedText(from) + " to " + ComputedText(to);
+}
 
 float LaunchDistance(LaunchRange launch, float gravity) {
   const float v = launch.speed * kThrowShare;
@@ -33,11 +59,11 @@ std::string Describe(size_t index, const LevelSpring& spring, float yaw, float x
 
 std::vector<std::string> CheckLaunchRanges(const LevelDescription& level, float runnerRadius) {
   const LevelTrack& t = level.track;
-  const float endingStart = t.FloorLength + t.EndingPlatformOffset;
+  const TrackExtents e(t);
   const bool walled = t.sideWallHeight >= kWallStopsAThrow;
-  const Area floor{-t.floorWidth / 2, t.floorWidth / 2, 0, t.FloorLength, walled};
-  const Area ending{-t.endingPlatformWidth / 2, t.endingPlatformWidth / 2, endingStart,
-                    endingStart + t.endingPlatformLength, walled};
+  const Area floor{-t.floorWidth / 2, t.floorWidth / 2, 0, e.floorEnd, walled};
+  const Area ending{-t.endingPlatformWidth / 2, t.endingPlatformWidth / 2, e.endingStart, e.endingEnd,
+                    walled};
   const float lineFront = level.finishLine.z - level.finishLine.size.z / 2;
   std::vector<std::string> problems;
   for (size_t i = 0; i < level.springs.size(); ++i) {

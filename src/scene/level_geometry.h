@@ -1,16 +1,41 @@
 #pragma once
-// Checks a level's layout against where its springs throw a runner, so that
-// no shipped level can drop a runner into the gap or off the track.
+// Where a level's track lies, for the checks each kind of level element makes
+// of its placement, and a check of the layout against where its springs throw
+// a runner, so that no shipped level can drop a runner into the gap or off
+// the track.
 //
 // A spring throws at 0.9 of the arc's launch speed: 10 units per second at
 // 30 degrees along the track, 5 at 65 degrees from an ending spring. Landing
 // is taken at the height of the launch, for every yaw within the spring's
 // MaxJumpAngle (sampled each degree, both ends included).
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "scene/level_file.h"
+#include "scene/level_description.h"
+
+// Where the pieces of the track lie along z, in single precision like the
+// scene that is built from them.
+struct TrackExtents {
+  float startingBack;  // the starting platform's back edge; it reaches to z = 0
+  float floorEnd;      // the central platform runs from z = 0 to here
+  float endingStart;   // the ending platform, beyond the gap
+  float endingEnd;
+
+  explicit TrackExtents(const LevelTrack& track);
+};
+
+// Half the track's width at `z` (the widest piece there), or nothing where no
+// piece is, beyond either end or over the gap.
+std::optional<float> TrackHalfWidthAt(const LevelTrack& track, float z);
+
+// "from <from> to <to>", each as ComputedText shows it: how a placement error
+// names the span a value must lie in.
+std::string SpanText(float from, float to);
+// A value the checks computed, such as a row's width: shown to four decimals,
+// so 0.7 x 9 in single precision reads "6.3".
+std::string ComputedText(float value);
 
 struct LaunchRange {
   float speed;         // of the arc, before the 0.9 of the throw

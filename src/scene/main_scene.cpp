@@ -83,7 +83,7 @@ void BuildCameraRig(engine::GameObject& root, GameAssets& a, MainScene& s) {
   camera.SetTag(engine::Camera::kMainCameraTag);
   camera.transform().SetLocalPosition({0, 0, -12});
   camera.AddComponent<engine::Camera>();
-  camera.AddComponent<CameraAutoFOV>();
+  CameraAutoFOV& fit = camera.AddComponent<CameraAutoFOV>();
 
   // A portrait screen shows the track far ahead: the camera sits well behind
   // and above the runner, looking down the track; the launch framing backs
@@ -101,6 +101,8 @@ void BuildCameraRig(engine::GameObject& root, GameAssets& a, MainScene& s) {
   modes.EndingAngle = 60;
   modes.EndingFov = 60;
   modes.EndingZoom = -16;
+  // The framings' 60 degrees are the 9:16 screen's; other shapes keep its horizontal view.
+  modes.autoFov = &fit;
   s.cameraManager = &modes;
 
   CameraFollow& follow = rig.AddComponent<CameraFollow>();

@@ -50,7 +50,7 @@ Spring& BuildPad(engine::GameObject& root, int layer) {
   engine::GameObject& mesh = pad.CreateChild("Mesh");
   mesh.transform().SetLocalScale(kPadMeshScale);
   mesh.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder,
-                                          engine::Color(0.95f, 0.3f, 0.2f, 1));
+                                          engine::Color{0.95f, 0.3f, 0.2f, 1});
 
   root.AddComponent<engine::Animator>(&SpringPadAnimatorController());
   auto& callback = root.AddComponent<SpringAnimationCallback>();
@@ -120,7 +120,7 @@ TutorialSpringBehaviour& BuildTutorialSpringPad(engine::GameObject& root, int la
   engine::GameObject& arrow = root.CreateChild("TutorialArrow");
   arrow.transform().SetLocalPosition({0, 1.5f, 0});
   arrow.transform().SetLocalScale({0.3f, 0.6f, 0.3f});
-  arrow.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, engine::Color(1, 0.85f, 0.1f, 1));
+  arrow.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, engine::Color{1, 0.85f, 0.1f, 1});
   spring.TutorialArrow = &arrow;
   return spring;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/physics.h"
@@ -52,6 +53,10 @@ engine::Transform& EnemyRunnerSetDestination::GetClosestEndingSpring() const {
     return !a.available && b.available;
   });
   return keyed.front().spring->transform();
+}
+
+void EnemyRunnerSetDestination::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("destinationSetter", destinationSetter);
 }
 
 void EnemyRunnerSetDestination::Awake() {

@@ -61,6 +61,7 @@ class EnemyRunnerSetDestination : public engine::Component {
 
   // Takes the destination setter if unset and aims at the nearest ending spring.
   void Awake() override;
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   // The proximity check.
   void Update() override;
   // With the debug overlay on: a red sphere of radius 0.2 where the rival is heading.

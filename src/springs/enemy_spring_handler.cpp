@@ -1,6 +1,7 @@
 #include "springs/enemy_spring_handler.h"
 
 #include "platform/core/random.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/transform.h"
 #include "platform/math/math.h"
 
@@ -8,6 +9,11 @@ namespace {
 // Every rival waits the same time on every spring before it releases.
 constexpr float kReleaseDelaySeconds = 0.75f;
 }  // namespace
+
+void EnemySpringHandler::DeclareReferences(engine::ReferenceCheck& check) const {
+  RunnerSpringHandler::DeclareReferences(check);
+  check.Required("ai", ai);
+}
 
 void EnemySpringHandler::LockToSpring(SpringBehaviour& springBehaviour) {
   if (ignoreSpring && ignoreSpring->Value()) return;

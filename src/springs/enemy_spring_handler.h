@@ -24,6 +24,8 @@ class EnemySpringHandler : public RunnerSpringHandler {
   // Declines while ignoreSpring is true; otherwise the base lock, the run cycle cleared, and the
   // aim-and-release routine started (its first steps run before this returns).
   void LockToSpring(SpringBehaviour& springBehaviour) override;
+  // The base handler's references and ai.
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
 
  protected:
   // The base flight and landing; then, unless on a spring, run cycle on and the agent moving.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kit/scene_helper.h"
+#include "platform/core/screen.h"
 #include "platform/input/pointer.h"
 
 namespace {
@@ -33,7 +34,7 @@ void PlayerSpringHandler::Update() {
   } else if (pointer.GetButton()) {
     const engine::Vector3 position = PointerPosition();
     displacement = position - initialPos;
-    displacement.x = displacement.x / static_cast<float>(pointer.ScreenWidth());
+    displacement.x = displacement.x / static_cast<float>(engine::Screen::Of(engine()).Width());
     if (std::abs(displacement.x) > kDeadZone) {
       displacement *= inputSensitivity;
       transform().Rotate(engine::Vector3(0, displacement.x, 0));

@@ -1,7 +1,9 @@
 #include "springs/runner_spring_handler.h"
 
 #include "kit/scene_helper.h"
+#include "platform/core/assert.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
 #include "platform/tween/tween.h"
 
 namespace {
@@ -20,6 +22,13 @@ void RunnerSpringHandler::SetReferences(engine::Handle<RunnerBehaviour> runnerBe
   runnerAnimation = animation;
   trajectory = launchTrajectory;
   rigidbody = body;
+}
+
+void RunnerSpringHandler::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("runner", runner);
+  check.Required("runnerAnimation", runnerAnimation);
+  check.Required("trajectory", trajectory);
+  check.Required("rigidbody", rigidbody);
 }
 
 void RunnerSpringHandler::Start() {
@@ -68,6 +77,9 @@ void RunnerSpringHandler::ActivateSpring() {
 }
 
 void RunnerSpringHandler::TriggerJump() {
+  // Only the spring this runner locked onto throws it, and only once per lock: another spring
+  // never takes a held runner, and a pad shoots only when its runner releases it.
+  SPRUNG_ASSERT(heldBySpring_, "a runner was thrown by a spring that does not hold it");
   heldBySpring_ = false;
   rigidbody->SetKinematic(false);
   // Taken while the runner is still a child of the pad, so a tilted pad turns the launch.

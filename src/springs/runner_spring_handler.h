@@ -79,6 +79,8 @@ class RunnerSpringHandler : public engine::Component {
   bool IsHeldBySpring() const { return heldBySpring_; }
   SpringBehaviour* Spring() const { return spring.Get(); }
 
+  // The four references of SetReferences.
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void Start() override;
   void OnTriggerStay(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;

@@ -1,6 +1,7 @@
 #include "springs/spring_behaviour.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
 #include "runners/player_controller.h"
 #include "springs/runner_spring_handler.h"
 
@@ -34,6 +35,12 @@ bool SpringBehaviour::IsAvailable() const {
 
 RunnerSpringHandler* SpringBehaviour::LockedRunner() const {
   return lockedRunner.Get();
+}
+
+void SpringBehaviour::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("springAnimator", springAnimator);
+  check.Required("padTransform", padTransform);
+  check.Required("springAnimationCallback", springAnimationCallback);
 }
 
 void SpringBehaviour::OnValidate() {

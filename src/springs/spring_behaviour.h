@@ -80,6 +80,8 @@ class SpringBehaviour : public engine::Component {
   // delayed call; a binding may call it, which frees a spring whose runner never released it.
   void ResetSpring();
 
+  // springAnimator, padTransform and springAnimationCallback.
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void OnValidate() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -4,6 +4,7 @@
 
 #include "kit/scene_helper.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
@@ -33,6 +34,15 @@ void Trajectory::ShowTrajectory() {
 
 void Trajectory::HideTrajectory() {
   lineRenderer->SetEnabled(false);
+}
+
+void Trajectory::DeclareReferences(engine::ReferenceCheck& check) const {
+  check.Required("lineRenderer", gameObject().GetComponent<engine::LineRenderer>() != nullptr);
+  if (!isTrajectoryVisible) return;
+  check.Required("deltaTransparencyTrajectory", deltaTransparencyTrajectory);
+  check.Required("maxTransparencyTrajectory", maxTransparencyTrajectory);
+  check.Required("dotRadiusTrajectory", dotRadiusTrajectory);
+  check.Required("dotTemplate", dotTemplate);
 }
 
 void Trajectory::Start() {

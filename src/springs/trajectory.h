@@ -60,6 +60,9 @@ class Trajectory : public engine::Component {
   // Disables the line renderer. Called when the runner releases its spring.
   void HideTrajectory();
 
+  // A line renderer on this object (Start takes it); while the arc may show, the three assets
+  // and dotTemplate.
+  void DeclareReferences(engine::ReferenceCheck& check) const override;
   void Start() override;
   // While shown, rebuilds the arc and its dots; while hidden (on a runner that may show it),
   // deactivates every dot.

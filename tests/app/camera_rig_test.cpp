@@ -23,9 +23,9 @@ TEST(CameraRig, FramesEachPhaseOfTheRaceAndFollowsThePlayerToTheFinish) {
           .string();
   std::filesystem::remove(options.prefsPath);
   std::ostringstream out;
-  std::string error;
-  auto game = GameSession::Create(options, out, error);
-  ASSERT_TRUE(game) << error;
+  auto created = GameSession::Create(options, out);
+  ASSERT_TRUE(created) << created.error();
+  std::unique_ptr<GameSession> game = std::move(*created);
   GameAssets& a = game->assets();
   CameraManager& modes = *game->scene().cameraManager;
   const engine::Transform& rig = modes.transform();

@@ -5,34 +5,34 @@
 namespace {
 
 TEST(CommandLine, Defaults) {
-  const CommandLineResult r = ParseCommandLine({});
-  ASSERT_TRUE(r.options);
-  EXPECT_EQ(HeadlessLevels(*r.options), 7);
-  EXPECT_FALSE(r.options->headless);
-  EXPECT_EQ(r.options->windowWidth, 720);
-  EXPECT_EQ(r.options->windowHeight, 1280);
-  EXPECT_TRUE(r.options->screenshotPath.empty());
-  EXPECT_EQ(r.options->seed, 0u);
-  EXPECT_TRUE(r.options->prefsPath.empty());
-  EXPECT_FALSE(r.options->help);
+  const engine::Result<CommandLine> r = ParseCommandLine({});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(HeadlessLevels(*r), 7);
+  EXPECT_FALSE(r->headless);
+  EXPECT_EQ(r->windowWidth, 720);
+  EXPECT_EQ(r->windowHeight, 1280);
+  EXPECT_TRUE(r->screenshotPath.empty());
+  EXPECT_EQ(r->seed, 0u);
+  EXPECT_TRUE(r->prefsPath.empty());
+  EXPECT_FALSE(r->help);
 }
 
 TEST(CommandLine, AcceptsEveryOption) {
-  const CommandLineResult r = ParseCommandLine(
+  const engine::Result<CommandLine> r = ParseCommandLine(
       {"--headless", "--levels", "12", "--seed", "99", "--prefs", "/tmp/p.json", "--level-set", "my/set.json",
        "--window", "1080x1920", "--screenshot", "shot.png", "--at", "4.5", "--help"});
-  ASSERT_TRUE(r.options) << r.error;
-  EXPECT_TRUE(r.options->headless);
-  EXPECT_EQ(r.options->levels, 12);
-  EXPECT_EQ(HeadlessLevels(*r.options), 12);
-  EXPECT_EQ(r.options->windowWidth, 1080);
-  EXPECT_EQ(r.options->windowHeight, 1920);
-  EXPECT_EQ(r.options->screenshotPath, "shot.png");
-  EXPECT_FLOAT_EQ(r.options->screenshotAt, 4.5f);
-  EXPECT_EQ(r.options->seed, 99u);
-  EXPECT_EQ(r.options->prefsPath, "/tmp/p.json");
-  EXPECT_EQ(r.options->levelSetPath, "my/set.json");
-  EXPECT_TRUE(r.options->help);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(r->headless);
+  EXPECT_EQ(r->levels, 12);
+  EXPECT_EQ(HeadlessLevels(*r), 12);
+  EXPECT_EQ(r->windowWidth, 1080);
+  EXPECT_EQ(r->windowHeight, 1920);
+  EXPECT_EQ(r->screenshotPath, "shot.png");
+  EXPECT_FLOAT_EQ(r->screenshotAt, 4.5f);
+  EXPECT_EQ(r->seed, 99u);
+  EXPECT_EQ(r->prefsPath, "/tmp/p.json");
+  EXPECT_EQ(r->levelSetPath, "my/set.json");
+  EXPECT_TRUE(r->help);
 }
 
 TEST(CommandLine, RefusesBadArgumentsWithAReason) {
@@ -56,9 +56,9 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
       {{"--fast"}, "unknown option '--fast'"},
   };
   for (const auto& [args, reason] : cases) {
-    const CommandLineResult r = ParseCommandLine(args);
-    EXPECT_FALSE(r.options) << args.front();
-    EXPECT_NE(r.error.find(reason), std::string::npos) << r.error;
+    const engine::Result<CommandLine> r = ParseCommandLine(args);
+    ASSERT_FALSE(r) << args.front();
+    EXPECT_NE(r.error().find(reason), std::string::npos) << r.error();
   }
 }
 

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
+#include "platform/prefs/preference_store.h"
 #include "scene/level_file.h"
 
 namespace {
@@ -78,8 +81,8 @@ TEST_F(GameRun, ThreeLevelsFromFreshPrefsPlayEveryPhaseInOrder) {
                                            "prompt hidden", "countdown", "start"};
   const std::filesystem::path assets =
       std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "levels";
-  const Result<LevelSet> set = LoadLevelSet(assets / "level_set.json");
-  ASSERT_TRUE(set.ok()) << set.error;
+  const engine::Result<LevelSet> set = LoadLevelSet(assets / "level_set.json");
+  ASSERT_TRUE(set.ok()) << set.error();
 
   for (auto& [level, texts] : perLevel) {
     std::vector<std::string> kinds;
@@ -99,9 +102,10 @@ TEST_F(GameRun, ThreeLevelsFromFreshPrefsPlayEveryPhaseInOrder) {
 
     // Finishes count up from 1, each runner stands at the finish line when it
     // is recorded, and the outcome follows the player's finish.
-    const Result<LevelDescription> file = LoadLevelFile(set.value->levels.at(static_cast<size_t>(level - 1)));
-    ASSERT_TRUE(file.ok()) << file.error;
-    const float lineZ = file.value->finishLine.z;
+    const engine::Result<LevelDescription> file =
+        LoadLevelFile(set->levels.at(static_cast<size_t>(level - 1)));
+    ASSERT_TRUE(file.ok()) << file.error();
+    const float lineZ = file->finishLine.z;
     int expectedPlace = 1;
     bool decided = false;
     for (const auto& t : texts) {
@@ -223,6 +227,54 @@ TEST_F(GameRun, RefusedLevelSetExitsWithStatusTwoBeforeAnyRace) {
   EXPECT_EQ(RunGame(options, out), 2);
   EXPECT_EQ(out.str(), "");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.json"));
+}
+
+// Progress the game could not read is never played over, and progress it could not save
+// is said, with a status of its own.
+TEST_F(GameRun, ProgressFileProblemsStopTheRunOrAreReported) {
+  struct Case {
+    const char* name;
+    std::function<std::filesystem::path(const std::filesystem::path&)> prepare;  // gives the prefs path
+    int status;
+    const char* says;
+  };
+  std::unique_ptr<engine::FilePreferenceStore> otherGame;
+  const std::vector<Case> cases = {
+      {"a directory at the path",
+       [](const auto& dir) {
+         std::filesystem::create_directories(dir / "prefs.json" / "kept");
+         return dir / "prefs.json";
+       },
+       2, "a directory"},
+      {"another game on the file",
+       [&otherGame](const auto& dir) {
+         otherGame = std::move(*engine::FilePreferenceStore::Open(dir / "prefs.json"));
+         return dir / "prefs.json";
+       },
+       2, "another game"},
+      {"saves that fail",
+       [](const auto& dir) {
+         std::ofstream(dir / "blocker") << "not a folder";
+         return dir / "blocker" / "prefs.json";
+       },
+       kExitProgressNotSaved, "progress not saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    CommandLine options;
+    options.levels = 1;
+    options.prefsPath = c.prepare(dir_).string();
+    std::ostringstream out;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(options, out), c.status);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_NE(err.find(options.prefsPath), std::string::npos) << err;
+    otherGame.reset();
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "blocker") || std::filesystem::exists(dir_ / "blocker"));
 }
 
 }  // namespace

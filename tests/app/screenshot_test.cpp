@@ -27,11 +27,12 @@ constexpr int kHeight = 640;
 class Screenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    context_ = engine::OffscreenContext::Create(kWidth, kHeight, error);
-    if (!context_) GTEST_SKIP() << "no offscreen GL here: " << error;
-    backend_ = engine::MakeGlRenderBackend(error);
-    ASSERT_TRUE(backend_) << error;
+    auto context = engine::OffscreenContext::Create(kWidth, kHeight);
+    if (!context) GTEST_SKIP() << "no offscreen GL here: " << context.error();
+    context_ = std::move(*context);
+    auto backend = engine::MakeGlRenderBackend();
+    ASSERT_TRUE(backend.ok()) << backend.error();
+    backend_ = std::move(*backend);
 
     options_.seed = 2;
     options_.windowWidth = kWidth;
@@ -40,8 +41,9 @@ class Screenshot : public ::testing::Test {
                           ("sprung-screenshot-" + std::to_string(::getpid()) + ".json"))
                              .string();
     std::filesystem::remove(options_.prefsPath);
-    game_ = GameSession::Create(options_, out_, error);
-    ASSERT_TRUE(game_) << error;
+    auto created = GameSession::Create(options_, out_);
+    ASSERT_TRUE(created) << created.error();
+    game_ = std::move(*created);
   }
   void TearDown() override {
     game_.reset();

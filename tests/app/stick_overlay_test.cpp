@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/screen.h"
 #include "platform/input/game_controller.h"
 #include "platform/input/pointer.h"
 #include "platform/ui/canvas.h"
@@ -16,7 +17,7 @@ namespace {
 TEST(StickOverlay, RingAtTheCentreKnobUnderTheFingerHiddenAtRest) {
   engine::Engine engine;
   engine::Pointer& pointer = engine::Pointer::Of(engine);
-  pointer.SetScreenSize(540, 960);  // half the canvas's reference: a canvas unit is half a pixel
+  engine::Screen::Of(engine).SetSize(540, 960);  // half the canvas's reference: a canvas unit is half a pixel
   auto& stick = engine::GameController::Of(engine).AddDevice<engine::OnScreenStick>(pointer);
   engine::GameObject& canvas = engine.GetScene().CreateObject("Canvas");
   canvas.AddComponent<engine::Canvas>();

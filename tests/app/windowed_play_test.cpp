@@ -12,7 +12,7 @@
 #include "app/game_session.h"
 #include "platform/app/sdl_host.h"
 #include "platform/core/game_object.h"
-#include "platform/input/pointer.h"
+#include "platform/core/screen.h"
 #include "platform/render/gl/gl_render_backend.h"
 #include "platform/ui/rect_transform.h"
 #include "support/windowed_test_support.h"
@@ -88,7 +88,7 @@ class ScriptedPerson {
   }
 
  private:
-  engine::Vector2 Centre() const { return engine::Pointer::Of(game_.engine()).ScreenSize() * 0.5f; }
+  engine::Vector2 Centre() const { return engine::Screen::Of(game_.engine()).Size() * 0.5f; }
 
   GameSession& game_;
   bool running_ = false;
@@ -110,9 +110,16 @@ TEST(WindowedPlay, APersonFinishesTheFirstLevelWithMouseAndKeyboard) {
           .string();
   std::filesystem::remove(options.prefsPath);
   std::ostringstream out;
-  std::string error;
-  auto game = GameSession::Create(options, out, error, GameSession::Player::Person);
-  ASSERT_TRUE(game) << error;
+  bool drawn = false;
+  engine::BackendSet backends = engine::BackendSet::Null();
+  backends.makeRender = [&]() -> std::unique_ptr<engine::RenderBackend> {
+    auto backend = engine::MakeGlRenderBackend();
+    drawn = backend.ok();
+    return backend ? std::move(*backend) : nullptr;
+  };
+  auto created = GameSession::Create(options, out, GameSession::Player::Person, std::move(backends));
+  ASSERT_TRUE(created) << created.error();
+  std::unique_ptr<GameSession> game = std::move(*created);
   ASSERT_EQ(game->pilot(), nullptr);
 
   ScriptedPerson person(*game);
@@ -121,14 +128,8 @@ TEST(WindowedPlay, APersonFinishesTheFirstLevelWithMouseAndKeyboard) {
     // A stuck script fails instead of running for ever; the level takes 15 s.
     if (game->engine().GetTime().time > 60) game->engine().RequestQuit();
   });
-  bool drawn = false;
-  const engine::WindowedRun run = engine::RunWindowed(game->engine(), {kWidth, kHeight, "Sprung test"},
-                                                      [&]() -> std::unique_ptr<engine::RenderBackend> {
-                                                        std::string glError;
-                                                        auto backend = engine::MakeGlRenderBackend(glError);
-                                                        drawn = backend != nullptr;
-                                                        return backend;
-                                                      });
+  const engine::WindowedRun run =
+      engine::RunWindowed(game->engine(), game->backends(), {kWidth, kHeight, "Sprung test"});
   ASSERT_NE(run.exit, engine::WindowedExit::Failed) << run.error;
   EXPECT_TRUE(drawn);
 

@@ -5,13 +5,20 @@
 #include <cmath>
 #include <string>
 
+#include "camera/camera_auto_fov.h"
 #include "camera_rig_fixture.h"
+#include "platform/core/screen.h"
 #include "platform/tween/tween.h"
 
 namespace camera_test {
 namespace {
 
 using engine::Vector3;
+
+// The screen's pixel size, as a window of that size gives it.
+void SetScreen(engine::Engine& engine, int width, int height) {
+  engine::Screen::Of(engine).SetSize(width, height);
+}
 
 // The framings used below, far enough apart that every blend is visible: Spring pitches up and pulls
 // back, Start pitches down and comes in. Whole numbers of 0.02 s steps throughout.
@@ -46,6 +53,19 @@ TEST_F(CameraRigTest, OnValidateFillsTheCameraFromTheRigOrBelowAndKeepsOneTheSce
   engine::Camera& elsewhere = MainCamera({0, 0, 0});
   CameraManager& preset = Manager({0, 5, 0}, [&](CameraManager& m) { m.cam = &elsewhere; });
   EXPECT_EQ(preset.cam.Get(), &elsewhere);
+}
+
+// A camera object switched off in the scene is still the rig's camera.
+TEST_F(CameraRigTest, OnValidateFindsTheCameraOnAnInactiveObjectToo) {
+  engine::Template rig("rig with its camera off", [](engine::GameObject& pivot) {
+    pivot.AddComponent<CameraManager>();
+    engine::GameObject& camera = pivot.CreateChild("camera");
+    camera.SetActive(false);
+    camera.AddComponent<engine::Camera>();
+  });
+  CameraManager& m = *scene().Instantiate(rig).GetComponent<CameraManager>();
+  ASSERT_TRUE(m.cam);
+  EXPECT_EQ(&m.cam->gameObject(), &m.transform().GetChild(0).gameObject());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,6 +144,31 @@ TEST_F(CameraRigTest, TheNamedOperationsPickTheirFramings) {
   m.SetRunMode();
   EXPECT_EQ(m._mode, CameraMode::Run);
   EXPECT_FLOAT_EQ(m.cam->fieldOfView, 50);
+}
+
+// With autoFov a framing's field of view is the 9:16 screen's, fitted to the screen's shape at each
+// change: the reference screen's horizontal view on a squat and on a tall phone alike.
+TEST_F(CameraRigTest, WithAutoFovEveryFramingKeepsTheReferenceHorizontalView) {
+  struct Screen {
+    int width;
+    int height;
+    float start;  // degrees, by hand: 2 atan(tan(framing / 2) x (9 / 16) / aspect)
+    float run;
+  };
+  for (const Screen screen :
+       {Screen{1536, 2048, 46.8264f, 38.5526f}, Screen{1080, 2340, 70.2639f, 59.2202f}}) {
+    SCOPED_TRACE(::testing::Message() << screen.width << "x" << screen.height);
+    SetScreen(engine, screen.width, screen.height);
+    CameraManager& m = Manager({0, 5, 0}, [](CameraManager& manager) {
+      manager.StartFov = 60;
+      manager.RunFov = 50;
+      manager.autoFov = &manager.transform().GetChild(0).gameObject().AddComponent<CameraAutoFOV>();
+    });
+    m.SetStartMode();
+    EXPECT_NEAR(m.cam->fieldOfView, screen.start, 0.01f);
+    m.SetRunMode();
+    EXPECT_NEAR(m.cam->fieldOfView, screen.run, 0.01f);
+  }
 }
 
 // The field of view is set at the call; pitch and zoom take the mode's whole duration, eased.

@@ -90,10 +90,9 @@ using LevelFile = TempFolderTest;
 TEST_F(LevelFile, ReadsEveryValueOfAGoodFile) {
   const fs::path path = dir / "good.json";
   WriteFile(path, GoodLevel().dump(2));
-  const Result<LevelDescription> result = LoadLevelFile(path);
-  ASSERT_TRUE(result.ok()) << result.error;
-  EXPECT_TRUE(result.error.empty());
-  const LevelDescription& d = *result.value;
+  const engine::Result<LevelDescription> result = LoadLevelFile(path);
+  ASSERT_TRUE(result.ok()) << result.error();
+  const LevelDescription& d = *result;
 
   EXPECT_EQ(d.name, "Test Level");
   EXPECT_EQ(d.runnerCount, 4);
@@ -151,9 +150,9 @@ TEST_F(LevelFile, OmittedOptionalFieldsTakeTheGameDefaults) {
   const fs::path path = dir / "defaults.json";
   WriteFile(path, level.dump());
 
-  const Result<LevelDescription> result = LoadLevelFile(path);
-  ASSERT_TRUE(result.ok()) << result.error;
-  const LevelDescription& d = *result.value;
+  const engine::Result<LevelDescription> result = LoadLevelFile(path);
+  ASSERT_TRUE(result.ok()) << result.error();
+  const LevelDescription& d = *result;
   // The platform builder's defaults.
   EXPECT_EQ(d.track.HorizontalScale, 40);
   EXPECT_EQ(d.track.VerticalAdd, 20);
@@ -177,11 +176,11 @@ TEST_F(LevelFile, SpringsTutorialSpringAndRivalsMayBeLeftOut) {
   level.erase("rivals");
   const fs::path path = dir / "plain.json";
   WriteFile(path, level.dump());
-  const Result<LevelDescription> result = LoadLevelFile(path);
-  ASSERT_TRUE(result.ok()) << result.error;
-  EXPECT_TRUE(result.value->springs.empty());
-  EXPECT_FALSE(result.value->tutorialSpring.has_value());
-  EXPECT_FALSE(result.value->rivals.has_value());
+  const engine::Result<LevelDescription> result = LoadLevelFile(path);
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_TRUE(result->springs.empty());
+  EXPECT_FALSE(result->tutorialSpring.has_value());
+  EXPECT_FALSE(result->rivals.has_value());
 }
 
 TEST_F(LevelFile, AcceptsValuesOnTheEdgesOfTheirRanges) {
@@ -200,9 +199,9 @@ TEST_F(LevelFile, AcceptsValuesOnTheEdgesOfTheirRanges) {
   level["track"]["sideWallHeight"] = 0;
   const fs::path path = dir / "edges.json";
   WriteFile(path, level.dump());
-  const Result<LevelDescription> result = LoadLevelFile(path);
-  ASSERT_TRUE(result.ok()) << result.error;
-  EXPECT_EQ(result.value->runnerCount, 10);
+  const engine::Result<LevelDescription> result = LoadLevelFile(path);
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result->runnerCount, 10);
 }
 
 // One malformed level per row: either raw file text, or an edit of the good level.
@@ -225,6 +224,11 @@ std::vector<MalformedLevel> MalformedLevels() {
        "(file)",
        "not valid JSON: number overflow"},
       {"top level is an array", {}, "[1, 2]", "(file)", "must be a JSON object, got [1,2]"},
+      {"nested past any level's depth",
+       {},
+       R"({"springs": )" + std::string(100000, '['),
+       "(file)",
+       "nests arrays and objects more than 64 deep"},
       {"top level is a string", {}, R"("level")", "(file)", "must be a JSON object, got \"level\""},
       {"field twice", {}, R"({"name": "a", "name": "b"})", "name", "appears more than once"},
       {"nested field twice",
@@ -277,6 +281,8 @@ std::vector<MalformedLevel> MalformedLevels() {
        "must be a number of 0 or more, got -4"},
       {"floor of no width", [](J& j) { j["track"]["floorWidth"] = 0; }, "", "track.floorWidth",
        "must be a number greater than 0, got 0"},
+      {"floor width that is 0 as a float", [](J& j) { j["track"]["floorWidth"] = 1e-50; }, "",
+       "track.floorWidth", "must be a number greater than 0, got 1e-50"},
       {"gap as a word", [](J& j) { j["track"]["endingPlatformOffset"] = "far"; }, "",
        "track.endingPlatformOffset", "must be a number, got \"far\""},
       {"absurd floor length", [](J& j) { j["track"]["floorLength"] = 20000; }, "", "track.floorLength",
@@ -372,9 +378,9 @@ TEST_F(LevelFile, RefusesMalformedFilesWithOneLineNamingFileFieldAndReason) {
     } else {
       WriteFile(path, row.text);
     }
-    const Result<LevelDescription> result = LoadLevelFile(path);
+    const engine::Result<LevelDescription> result = LoadLevelFile(path);
     EXPECT_FALSE(result.ok());
-    ExpectErrorLine(result.error, path, row.field, row.reason);
+    ExpectErrorLine(result.error(), path, row.field, row.reason);
   }
 }
 
@@ -410,9 +416,9 @@ TEST_F(LevelFile, RefusesWhatIsNotAReadableFile) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const fs::path path = row.make(dir);
-    const Result<LevelDescription> result = LoadLevelFile(path);
+    const engine::Result<LevelDescription> result = LoadLevelFile(path);
     EXPECT_FALSE(result.ok());
-    ExpectErrorLine(result.error, path, "(file)", row.reason);
+    ExpectErrorLine(result.error(), path, "(file)", row.reason);
   }
 }
 
@@ -450,28 +456,28 @@ class LevelSetFile : public TempFolderTest {
 TEST_F(LevelSetFile, ReadsLevelsAsLoadablePathsAndTheTutorialLevels) {
   WriteFile(folder / "sub" / "d.json", GoodLevel().dump());
   WriteSet(R"({"levels": ["a.json", "./b.json", "sub/d.json", "c.json"], "tutorialLevels": [2, 0]})");
-  const Result<LevelSet> result = LoadLevelSet(setPath);
-  ASSERT_TRUE(result.ok()) << result.error;
+  const engine::Result<LevelSet> result = LoadLevelSet(setPath);
+  ASSERT_TRUE(result.ok()) << result.error();
   const std::vector<fs::path> expected = {folder / "a.json", folder / "b.json", folder / "sub" / "d.json",
                                           folder / "c.json"};
-  EXPECT_EQ(result.value->levels, expected);
-  EXPECT_EQ(result.value->tutorialLevels, (std::vector<int>{2, 0}));
-  for (const fs::path& level : result.value->levels)
+  EXPECT_EQ(result->levels, expected);
+  EXPECT_EQ(result->tutorialLevels, (std::vector<int>{2, 0}));
+  for (const fs::path& level : result->levels)
     EXPECT_TRUE(LoadLevelFile(level).ok()) << level;
 }
 
 TEST_F(LevelSetFile, TutorialLevelsMayBeLeftOut) {
   WriteSet(R"({"levels": ["a.json"]})");
-  const Result<LevelSet> result = LoadLevelSet(setPath);
-  ASSERT_TRUE(result.ok()) << result.error;
-  EXPECT_TRUE(result.value->tutorialLevels.empty());
+  const engine::Result<LevelSet> result = LoadLevelSet(setPath);
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_TRUE(result->tutorialLevels.empty());
 }
 
 TEST_F(LevelSetFile, AcceptsASymbolicLinkThatStaysInsideTheFolder) {
   fs::create_symlink("a.json", folder / "alias.json");
   WriteSet(R"({"levels": ["alias.json", "b.json"]})");
-  const Result<LevelSet> result = LoadLevelSet(setPath);
-  EXPECT_TRUE(result.ok()) << result.error;
+  const engine::Result<LevelSet> result = LoadLevelSet(setPath);
+  EXPECT_TRUE(result.ok()) << result.error();
 }
 
 struct MalformedSet {
@@ -615,16 +621,16 @@ TEST_F(LevelSetFile, RefusesMalformedSetsWithOneLineNamingFileFieldAndReason) {
       text.replace(at, 8, rowFolder.string());
     const fs::path rowSet = rowFolder / "level_set.json";
     WriteFile(rowSet, text);
-    const Result<LevelSet> result = LoadLevelSet(rowSet);
+    const engine::Result<LevelSet> result = LoadLevelSet(rowSet);
     EXPECT_FALSE(result.ok());
-    ExpectErrorLine(result.error, row.file.empty() ? rowSet : rowFolder / row.file, row.field, row.reason);
+    ExpectErrorLine(result.error(), row.file.empty() ? rowSet : rowFolder / row.file, row.field, row.reason);
   }
 }
 
 TEST_F(LevelSetFile, MissingSetFileIsOneLine) {
-  const Result<LevelSet> result = LoadLevelSet(dir / "nowhere" / "level_set.json");
+  const engine::Result<LevelSet> result = LoadLevelSet(dir / "nowhere" / "level_set.json");
   EXPECT_FALSE(result.ok());
-  ExpectErrorLine(result.error, dir / "nowhere" / "level_set.json", "(file)", "does not exist");
+  ExpectErrorLine(result.error(), dir / "nowhere" / "level_set.json", "(file)", "does not exist");
 }
 
 TEST_F(LevelSetFile, ReportsEveryProblemOnItsOwnLineInFileOrder) {
@@ -632,15 +638,15 @@ TEST_F(LevelSetFile, ReportsEveryProblemOnItsOwnLineInFileOrder) {
   badLevel["track"]["floorLength"] = -4;
   WriteFile(folder / "bad.json", badLevel.dump());
   WriteSet(R"({"levels": ["missing.json", "a.json", "bad.json", "b.json"], "tutorialLevels": [0, 9]})");
-  const Result<LevelSet> result = LoadLevelSet(setPath);
+  const engine::Result<LevelSet> result = LoadLevelSet(setPath);
   ASSERT_FALSE(result.ok());
 
   std::vector<std::string> lines;
   std::string line;
-  for (std::istringstream in(result.error); std::getline(in, line);)
+  for (std::istringstream in(result.error()); std::getline(in, line);)
     lines.push_back(line);
-  ASSERT_EQ(lines.size(), 3u) << result.error;
-  EXPECT_NE(result.error.back(), '\n');
+  ASSERT_EQ(lines.size(), 3u) << result.error();
+  EXPECT_NE(result.error().back(), '\n');
   ExpectErrorLine(lines[0], setPath, "levels[0]", "does not exist");
   ExpectErrorLine(lines[1], folder / "bad.json", "track.floorLength",
                   "must be a number of 0 or more, got -4");
@@ -650,17 +656,17 @@ TEST_F(LevelSetFile, ReportsEveryProblemOnItsOwnLineInFileOrder) {
 // Shipped data -----------------------------------------------------------------
 
 TEST(ShippedLevelFiles, TheLevelSetAndEveryLevelLoadCleanly) {
-  const Result<LevelSet> set = LoadLevelSet(kShippedLevelSet);
-  ASSERT_TRUE(set.ok()) << set.error;
-  ASSERT_GE(set.value->levels.size(), 5u);
-  EXPECT_EQ(set.value->tutorialLevels, std::vector<int>{0});
+  const engine::Result<LevelSet> set = LoadLevelSet(kShippedLevelSet);
+  ASSERT_TRUE(set.ok()) << set.error();
+  ASSERT_GE(set->levels.size(), 5u);
+  EXPECT_EQ(set->tutorialLevels, std::vector<int>{0});
 
   std::set<int> runnerCounts;
   std::set<std::string> names;
-  for (std::size_t i = 0; i < set.value->levels.size(); ++i) {
-    const Result<LevelDescription> level = LoadLevelFile(set.value->levels[i]);
-    ASSERT_TRUE(level.ok()) << level.error;
-    const LevelDescription& d = *level.value;
+  for (std::size_t i = 0; i < set->levels.size(); ++i) {
+    const engine::Result<LevelDescription> level = LoadLevelFile(set->levels[i]);
+    ASSERT_TRUE(level.ok()) << level.error();
+    const LevelDescription& d = *level;
     SCOPED_TRACE(d.name);
     names.insert(d.name);
     runnerCounts.insert(d.runnerCount);
@@ -678,7 +684,7 @@ TEST(ShippedLevelFiles, TheLevelSetAndEveryLevelLoadCleanly) {
       EXPECT_TRUE(d.centerPlayerOnStartLane);
     }
   }
-  EXPECT_EQ(names.size(), set.value->levels.size()) << "every level has its own name";
+  EXPECT_EQ(names.size(), set->levels.size()) << "every level has its own name";
   EXPECT_GE(runnerCounts.size(), 4u) << "runner counts vary between levels";
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "scene/level_file.h"
+
 namespace {
 
 TEST(LaunchDistance, ThrowsAtNineTenthsOfTheArcSpeed) {
@@ -75,20 +77,20 @@ TEST(LaunchRanges, AnEndingThrowMustReachTheFinishLine) {
 TEST(ShippedLevels, EveryThrowOfEverySpringLandsOnTheTrack) {
   const std::filesystem::path assets =
       std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "levels";
-  const Result<LevelSet> set = LoadLevelSet(assets / "level_set.json");
-  ASSERT_TRUE(set.ok()) << set.error;
-  for (const auto& file : set.value->levels) {
-    const Result<LevelDescription> level = LoadLevelFile(file);
-    ASSERT_TRUE(level.ok()) << level.error;
-    const LevelTrack& t = level.value->track;
+  const engine::Result<LevelSet> set = LoadLevelSet(assets / "level_set.json");
+  ASSERT_TRUE(set.ok()) << set.error();
+  for (const auto& file : set->levels) {
+    const engine::Result<LevelDescription> level = LoadLevelFile(file);
+    ASSERT_TRUE(level.ok()) << level.error();
+    const LevelTrack& t = level->track;
     EXPECT_GT(t.EndingPlatformOffset, 0) << file << ": the ending platform lies beyond a gap";
     // The ending springs span the floor's end, so nobody walks into the gap.
     float covered = 0;
-    for (const LevelSpring& s : level.value->springs) {
+    for (const LevelSpring& s : level->springs) {
       if (s.IsEndingSpring) covered += 2;  // a pad's trigger is 2 wide
     }
     EXPECT_GE(covered, t.floorWidth) << file;
-    for (const std::string& problem : CheckLaunchRanges(*level.value, 0.35f))
+    for (const std::string& problem : CheckLaunchRanges(*level, 0.35f))
       ADD_FAILURE() << file << ": " << problem;
   }
 }

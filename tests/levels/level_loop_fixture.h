@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
-#include "platform/prefs/preference_store.h"
+#include "platform/prefs/preferences.h"
 #include "scene/main_scene.h"
 
 class LevelProbe : public engine::Component {
@@ -101,7 +101,7 @@ class LevelLoopTest : public ::testing::Test {
     return dynamic_cast<engine::GameObject*>(assets.currentLevelObject.Value());
   }
 
-  engine::PreferenceStore& prefs() { return engine.Prefs(); }
+  engine::PreferenceStore& prefs() { return engine::Preferences::Of(engine); }
 
   // Declared before the engine: the levels' OnDestroy records into it at teardown.
   std::vector<std::string> events;

@@ -63,4 +63,26 @@ TEST_F(LevelLoopTest, TurningSkippingOffStopsSkippingAfterTheTutorial) {
   EXPECT_EQ(PlayedIndices(), (std::vector<int>{4, 0, 2}));
 }
 
+// The store and the loader are found below the manager even on objects switched off, as the
+// springs find their animators.
+TEST_F(LevelLoopTest, StartHandsTheLevelSetToAStoreAndALoaderOnInactiveChildren) {
+  engine::GameObject& root = engine.GetScene().CreateObject("levels");
+  auto& manager = root.AddComponent<Velmora::LevelManagerDebugger>();
+  manager.levelSet = &assets.levelSet;
+  manager.currentLevel = engine::IntRef::Bound(assets.currentLevel);
+  manager.requestLevel = &assets.requestLevel;
+  manager.unlockedNewLevel = &assets.unlockedNewLevel;
+  engine::GameObject& store = engine.GetScene().CreateObject("store", &root.transform());
+  auto& save = store.AddComponent<Velmora::LevelSaveManager>();
+  engine::GameObject& loader = engine.GetScene().CreateObject("loader", &root.transform());
+  auto& load = loader.AddComponent<Velmora::LevelLoaderAsync>();
+  store.SetActive(false);
+  loader.SetActive(false);
+  engine.Step(kFrame);  // the manager's Start
+
+  EXPECT_EQ(manager.saveManager.Get(), &save);
+  EXPECT_EQ(save.levelSet, &assets.levelSet);
+  EXPECT_EQ(load.levelSet, &assets.levelSet);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <optional>
 #include <vector>
 
@@ -9,7 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/template.h"
-#include "platform/prefs/preference_store.h"
+#include "platform/prefs/preferences.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ class LevelSaveManagerCase : public ::testing::TestWithParam<StoreCase> {};
 TEST_P(LevelSaveManagerCase, AnnouncesAndStoresTheIndexToPlay) {
   const StoreCase& c = GetParam();
   engine::Engine engine;
-  engine::PreferenceStore& prefs = engine.Prefs();
+  engine::PreferenceStore& prefs = engine::Preferences::Of(engine);
   if (c.storedIndex) prefs.SetInt("LevelIndex", *c.storedIndex);
   if (c.storedPlayed) prefs.SetInt("LevelIndexPlayed", *c.storedPlayed);
   if (c.storedFlag) prefs.SetInt("TutorialAvailable", *c.storedFlag);
@@ -106,15 +108,22 @@ TEST(LevelSaveManager, PlayedCountAndIndexAreKeptApart) {
   store.UpdatePlayerPref();
   store.UpdatePlayerTotalLevel();
   store.UpdatePlayerTotalLevel();
+  const engine::PreferenceStore& prefs = engine::Preferences::Of(engine);
   EXPECT_EQ(levelsPlayed.Value(), 2);
-  EXPECT_EQ(engine.Prefs().GetInt("SlotPlayed"), 2);
-  EXPECT_EQ(engine.Prefs().GetInt("Slot", -1), 0);  // untouched by the count
+  EXPECT_EQ(prefs.GetInt("SlotPlayed"), 2);
+  EXPECT_EQ(prefs.GetInt("Slot", -1), 0);  // untouched by the count
 
   currentLevel.SetValue(1);
   store.UpdatePlayerPref();  // already initialised: the written index counts
-  EXPECT_EQ(engine.Prefs().GetInt("Slot"), 1);
+  EXPECT_EQ(prefs.GetInt("Slot"), 1);
   EXPECT_EQ(levelsPlayed.Value(), 2);
-  EXPECT_FALSE(engine.Prefs().HasKey("LevelIndex"));
+  EXPECT_FALSE(prefs.HasKey("LevelIndex"));
+
+  // A count edited up to the limit stays there instead of wrapping.
+  levelsPlayed.SetValue(std::numeric_limits<int>::max());
+  store.UpdatePlayerTotalLevel();
+  EXPECT_EQ(levelsPlayed.Value(), std::numeric_limits<int>::max());
+  EXPECT_EQ(prefs.GetInt("SlotPlayed"), std::numeric_limits<int>::max());
 }
 
 TEST(LevelSaveManager, EmptyLevelSetIsRefusedWithoutAnnouncing) {

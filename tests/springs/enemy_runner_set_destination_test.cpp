@@ -42,7 +42,7 @@ TEST_F(SpringTargeting, TheOverlayShowsARedSphereWhereTheRivalIsHeading) {
   ASSERT_FALSE(gizmos.Lines().empty());
   const engine::Vector3 target = ending.transform().Position();
   for (const engine::Gizmos::Line& line : gizmos.Lines()) {
-    EXPECT_EQ(line.color, engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(line.color, (engine::Color{1, 0, 0, 1}));
     EXPECT_NEAR(engine::Distance(line.from, target), 0.2f, 1e-4f);
   }
 }

@@ -83,7 +83,7 @@ class SpringTest : public SpringControllers, public ::testing::Test {
   SpringTest()
       : dotTemplate("dot", [](engine::GameObject& root) {
           root.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Sphere,
-                                                  engine::Color(1, 0.5f, 0, 1));
+                                                  engine::Color{1, 0.5f, 0, 1});
         }) {
     settings.groundCheckLayer = engine::LayerMask::Of({kGroundLayer});
   }

@@ -46,10 +46,11 @@ TEST_F(TutorialSprings, PlayerIsLockedAndAnnouncedOnEveryStepOfItsStay) {
   PlaceIn(player, kSpringAt);
   engine.Step(kStep);
   EXPECT_EQ(s.LockedRunner(), &player);
-  EXPECT_EQ(raised, 1);
+  // The first step of the stay brings the enter as well, and the pad announces on both.
+  EXPECT_EQ(raised, 2);
   EXPECT_FALSE(arrow.activeSelf());
   Frames(4);
-  EXPECT_EQ(raised, 5);
+  EXPECT_EQ(raised, 6);
 }
 
 TEST_F(TutorialSprings, PlainTriggerAnnouncesThePlayerOnceAndDisablesItself) {

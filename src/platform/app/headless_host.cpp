@@ -2,7 +2,8 @@
 
 namespace engine {
 
-HeadlessRun RunHeadless(Engine& engine, int64_t maxFrames, float frameSeconds) {
+HeadlessRun RunHeadless(Engine& engine, BackendSet& backends, int64_t maxFrames, float frameSeconds) {
+  const BackendAttachment attached(engine, backends);
   HeadlessRun run;
   while (!engine.QuitRequested() && run.frames < maxFrames) {
     engine.Step(frameSeconds);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/input/sdl_input.h"
 
@@ -78,6 +79,16 @@ struct LoopState {
   bool closed = false;
 };
 
+// The app's pause reaches the components and the sound alike; repeats (focus lost, then minimised)
+// change nothing.
+void SetPaused(Engine& engine, bool paused) {
+  if (engine.ApplicationPaused() == paused) return;
+  AudioBackend& audio = Audio::Of(engine);
+  if (paused) audio.PauseAll();
+  engine.SetApplicationPaused(paused);
+  if (!paused) audio.ResumeAll();
+}
+
 // What the host itself makes of an event; the input's share is SdlInput's.
 void HandleHostEvent(const SDL_Event& event, Engine& engine, RenderBackend& backend, LoopState& state) {
   switch (event.type) {
@@ -85,10 +96,10 @@ void HandleHostEvent(const SDL_Event& event, Engine& engine, RenderBackend& back
       state.closed = true;
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      engine.SetApplicationPaused(true);
+      SetPaused(engine, true);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      engine.SetApplicationPaused(false);
+      SetPaused(engine, false);
       break;
     case SDL_KEYDOWN:
       if (event.key.keysym.scancode == SDL_SCANCODE_F1 && !event.key.repeat)
@@ -98,18 +109,18 @@ void HandleHostEvent(const SDL_Event& event, Engine& engine, RenderBackend& back
       switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
           state.minimised = true;
-          engine.SetApplicationPaused(true);
+          SetPaused(engine, true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
           state.minimised = false;
-          engine.SetApplicationPaused(false);
+          SetPaused(engine, false);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          engine.SetApplicationPaused(true);
+          SetPaused(engine, true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          engine.SetApplicationPaused(false);
+          SetPaused(engine, false);
           break;
         default:
           break;
@@ -122,8 +133,7 @@ void HandleHostEvent(const SDL_Event& event, Engine& engine, RenderBackend& back
 
 }  // namespace
 
-WindowedRun RunWindowed(Engine& engine, const WindowOptions& options,
-                        const RenderBackendFactory& makeBackend) {
+WindowedRun RunWindowed(Engine& engine, BackendSet& backends, const WindowOptions& options) {
   WindowedRun run;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     run.error = SdlError("SDL video");
@@ -165,8 +175,9 @@ WindowedRun RunWindowed(Engine& engine, const WindowOptions& options,
   if (!vsync) Log::Info(SdlError("no vsync, pacing frames by sleeping"));
 
   // Declared after the context, so it is destroyed while its GL objects can still be deleted.
-  std::unique_ptr<RenderBackend> backend = makeBackend ? makeBackend() : nullptr;
+  std::unique_ptr<RenderBackend> backend = backends.makeRender ? backends.makeRender() : nullptr;
   if (!backend) backend = std::make_unique<NullRenderBackend>();
+  const BackendAttachment attached(engine, backends);
 
   SdlInput input(engine);
   input.ReadWindowSize(SDL_GetWindowID(window.get()));

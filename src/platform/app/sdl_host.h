@@ -2,6 +2,9 @@
 // Drives an engine in a window: an SDL window with a GL 3.3 core context, the frame loop paced by
 // the display's refresh (vsync), and SDL's events turned into input, pauses and quits.
 //
+// The backend set (backend_set.h) is attached to the engine for the run. Its renderer is made once
+// the GL context is current and destroyed before the context; a set without one draws nothing.
+//
 // One frame: every pending event goes to the input (see platform/input/sdl_input.h) and to the
 // host's own handling below; then Engine::Step with the real time since the previous frame (SDL's
 // performance counter), at most kMaxFrameSeconds so a stall (a debugger, a window drag, a slow
@@ -11,10 +14,12 @@
 // Handled by the host:
 //   - window close (SDL_QUIT) ends the loop: WindowedExit::WindowClosed;
 //   - Engine::RequestQuit ends it after the frame that asked: WindowedExit::QuitRequested;
-//   - minimised, focus lost or the app sent to the background: SetApplicationPaused(true);
-//     restored, focus gained or back in the foreground: SetApplicationPaused(false). While
-//     minimised no frame runs (nothing would be seen): the loop sleeps until the next event, and
-//     the first frame after it starts from a fresh clock rather than a clamped stall;
+//   - minimised, focus lost or the app sent to the background: SetApplicationPaused(true) and the
+//     audio backend's PauseAll; restored, focus gained or back in the foreground:
+//     SetApplicationPaused(false) and ResumeAll. Only changes count: losing focus and then being
+//     minimised pauses once. While minimised no frame runs (nothing would be seen): the loop
+//     sleeps until the next event, and the first frame after it starts from a fresh clock rather
+//     than a clamped stall;
 //   - F1 toggles the backend's debugOverlay (gizmos).
 // The Pointer's screen is the drawable size, from the start and after every resize.
 //
@@ -25,12 +30,10 @@
 // loop paced to 60 frames a second by sleeping instead.
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 
+#include "platform/app/backend_set.h"
 #include "platform/core/engine.h"
-#include "platform/render/render_backend.h"
 
 namespace engine {
 
@@ -54,15 +57,10 @@ struct WindowedRun {
   std::string error;   // for Failed: what could not be made, and SDL's reason
 };
 
-// Makes the renderer. Called once, with the window's GL context current, so a GL backend can
-// create its GL objects there. Returning null (or passing no factory) draws nothing.
-using RenderBackendFactory = std::function<std::unique_ptr<RenderBackend>()>;
-
 // The longest frame time handed to Engine::Step, in seconds.
 inline constexpr float kMaxFrameSeconds = 0.1f;
 
-WindowedRun RunWindowed(Engine& engine, const WindowOptions& options = {},
-                        const RenderBackendFactory& makeBackend = {});
+WindowedRun RunWindowed(Engine& engine, BackendSet& backends, const WindowOptions& options = {});
 
 // Whether a window can be shown to someone: SDL's video starts and its driver is a real one.
 // With no X or Wayland display SDL falls back to its offscreen or dummy driver, which draws

@@ -9,10 +9,10 @@ namespace engine {
 Component::~Component() = default;
 
 Transform& Component::transform() const {
-  return owner_->transform();
+  return gameObject().transform();
 }
 Scene& Component::scene() const {
-  return owner_->scene();
+  return gameObject().scene();
 }
 Engine& Component::engine() const {
   return owner_->scene().engine();

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/assert.h"
 #include "platform/core/message.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
@@ -36,13 +37,18 @@ class Collider;
 struct Collision;
 struct Time;
 class Random;
+class ReferenceCheck;
 
 class Component : public Object {
  public:
   Component() = default;
   ~Component() override;
 
-  GameObject& gameObject() const { return *owner_; }
+  // Valid once the component is attached (AddComponent); never null after that.
+  GameObject& gameObject() const {
+    SPRUNG_ASSERT(owner_ != nullptr, "a component is used before it is attached to an object");
+    return *owner_;
+  }
   Transform& transform() const;
   Scene& scene() const;
   Engine& engine() const;
@@ -91,6 +97,11 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  // Names each reference the component dereferences without testing, so a scene or template
+  // that leaves one unset fails a check (UnsetReferences, reference_check.h) instead of
+  // crashing mid-race. Called on instantiated trees, after OnValidate and Awake, never per frame;
+  // it reads fields only. Optional references stay undeclared.
+  virtual void DeclareReferences(ReferenceCheck& /*check*/) const {}
   // Debug drawing through Gizmos; called each drawn frame only while the backend's debug overlay is on.
   virtual void OnDrawGizmos() {}
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/prefs/preference_store.h"
-
 namespace engine {
 namespace {
 Engine* current = nullptr;
@@ -13,10 +11,7 @@ Engine* Engine::Current() {
   return current;
 }
 
-Engine::Engine(EngineSettings settings)
-    : random_(settings.seed),
-      prefs_(std::make_unique<MemoryPreferenceStore>()),
-      scene_(std::make_unique<Scene>(*this)) {
+Engine::Engine(EngineSettings settings) : random_(settings.seed), scene_(std::make_unique<Scene>(*this)) {
   time_.fixedDeltaTime = settings.fixedDeltaTime;
   previousCurrent_ = current;
   current = this;
@@ -31,10 +26,6 @@ Engine::~Engine() {
 
 void Engine::SetTimeScale(float scale) {
   time_.timeScale = std::max(0.0f, scale);
-}
-
-void Engine::SetPrefs(std::unique_ptr<PreferenceStore> prefs) {
-  if (prefs) prefs_ = std::move(prefs);
 }
 
 int Engine::AddPhaseHook(FramePhase phase, PhaseHook hook) {

@@ -1,6 +1,6 @@
 #pragma once
 // One running game: the scene, its clock, routines, delayed invocations, the
-// random source, the preference store, and the frame loop that drives them.
+// random source, and the frame loop that drives them.
 //
 // A host (windowed or headless) or a test calls Step() once per frame with
 // the frame's unscaled duration. One frame, in order:
@@ -29,8 +29,6 @@
 #include "platform/core/time.h"
 
 namespace engine {
-
-class PreferenceStore;
 
 // A per-engine service of another layer (the physics world, the tween
 // runner...), created on first use by Engine::System<T>() and destroyed after
@@ -65,11 +63,6 @@ class Engine {
   // 0 stops game time; negative values are taken as 0.
   void SetTimeScale(float scale);
   float TimeScale() const { return time_.timeScale; }
-
-  // The store the game's progress and switches persist in. The engine starts
-  // with an in-memory store; a host replaces it with a file-backed one.
-  PreferenceStore& Prefs() { return *prefs_; }
-  void SetPrefs(std::unique_ptr<PreferenceStore> prefs);
 
   void Step(float unscaledDeltaSeconds);
   void StepFrames(int frames, float unscaledDeltaSeconds);
@@ -124,7 +117,6 @@ class Engine {
 
   Time time_;
   Random random_;
-  std::unique_ptr<PreferenceStore> prefs_;
   RoutineScheduler routines_{time_};
   InvokeScheduler invokes_;
   // A deque: a hook may add hooks (a system made on first use) while it runs,

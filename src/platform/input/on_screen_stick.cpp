@@ -6,8 +6,11 @@
 
 namespace engine {
 
+OnScreenStick::OnScreenStick(const Pointer& pointer)
+    : pointer_(pointer), screen_(Screen::Of(pointer.engine())) {}
+
 void OnScreenStick::Sample() {
-  radius_ = kRadiusFraction * static_cast<float>(std::min(pointer_.ScreenWidth(), pointer_.ScreenHeight()));
+  radius_ = kRadiusFraction * static_cast<float>(std::min(screen_.Width(), screen_.Height()));
 
   const Touch* held = nullptr;
   if (finger_) {
@@ -21,7 +24,7 @@ void OnScreenStick::Sample() {
     }
   }
   if (!finger_) {
-    const float limit = kActiveHeightFraction * static_cast<float>(pointer_.ScreenHeight());
+    const float limit = kActiveHeightFraction * static_cast<float>(screen_.Height());
     for (const Touch& t : pointer_.Touches()) {
       if (t.phase == TouchPhase::Began && t.position.y < limit) {
         finger_ = t.fingerId;

@@ -4,7 +4,7 @@
 // from the centre towards it. Lifting (or a cancelled touch) returns the stick to rest and hides
 // it. The mouse counts as a contact, as it does in the Pointer's touches.
 //
-// Geometry, in the Pointer's pixels (y up):
+// Geometry, in the Pointer's pixels (y up), on the engine's Screen as it is in each frame:
 //   - only a contact that goes down below kActiveHeightFraction of the screen height (measured
 //     from the bottom) starts the stick: the upper part stays free for buttons and the game's
 //     drags, and a contact that starts there never turns into a stick, wherever it moves later;
@@ -17,11 +17,13 @@
 //
 // Add it to the GameController (AddDevice<OnScreenStick>(Pointer::Of(engine))): it is sampled in
 // the input phase after the Pointer, so Visible / Centre / Knob / Radius describe the current
-// frame for whoever draws it. The Pointer must outlive it (both belong to the same engine).
+// frame for whoever draws it. The Pointer and the Screen of the pointer's engine must outlive it
+// (all three belong to the same engine).
 
 #include <optional>
 #include <string_view>
 
+#include "platform/core/screen.h"
 #include "platform/input/game_controller.h"
 
 namespace engine {
@@ -33,7 +35,7 @@ class OnScreenStick final : public InputDevice {
   static constexpr float kActiveHeightFraction = 0.6f;
   static constexpr float kRadiusFraction = 0.12f;
 
-  explicit OnScreenStick(const Pointer& pointer) : pointer_(pointer) {}
+  explicit OnScreenStick(const Pointer& pointer);
 
   std::string_view Name() const override { return "on-screen stick"; }
   void Sample() override;
@@ -50,6 +52,7 @@ class OnScreenStick final : public InputDevice {
 
  private:
   const Pointer& pointer_;
+  const Screen& screen_;
   std::optional<int> finger_;
   Vector2 centre_{0, 0};
   Vector2 stick_{0, 0};

@@ -13,11 +13,6 @@ Pointer::~Pointer() {
   engine_.RemovePhaseHook(hook_);
 }
 
-void Pointer::SetScreenSize(int width, int height) {
-  screenWidth_ = std::max(width, 1);
-  screenHeight_ = std::max(height, 1);
-}
-
 Pointer::Contact* Pointer::FindDown(int fingerId) {
   for (Contact& c : contacts_) {
     if (c.fingerId == fingerId && c.end == End::None) return &c;

@@ -1,8 +1,10 @@
 #pragma once
-// Pointer and touch input: the primary pointer's button and position, the current touches with
-// their phases, and the size of the screen they are measured on.
+// Pointer and touch input: the primary pointer's button and position, and the current touches
+// with their phases.
 //
-// Units: screen pixels, origin at the bottom-left corner of the screen, x to the right, y up.
+// Units: screen pixels, origin at the bottom-left corner of the screen, x to the right, y up. The
+// screen they are measured on is the engine's Screen (platform/core/screen.h), which the host
+// sets; the pointer takes positions as they are fed and does not clamp them to it.
 //
 // Feeding. A host (the windowed host later, the headless host, a test) reports what happened
 // between two frames by calling PressAt / MoveTo / Release for the mouse and BeginTouch /
@@ -58,9 +60,6 @@ struct Touch {
 class Pointer final : public EngineSystem {
  public:
   static constexpr int kMouseFingerId = 0;
-  // A portrait phone screen: the size until the host reports the real one.
-  static constexpr int kDefaultScreenWidth = 1080;
-  static constexpr int kDefaultScreenHeight = 1920;
 
   explicit Pointer(Engine& engine);
   ~Pointer() override;
@@ -68,12 +67,8 @@ class Pointer final : public EngineSystem {
   Pointer& operator=(const Pointer&) = delete;
   static Pointer& Of(Engine& engine) { return engine.System<Pointer>(); }
 
-  // --- Screen ------------------------------------------------------------------------------
-  // Takes effect at once. Values below 1 are taken as 1, so ratios of screen sizes stay finite.
-  void SetScreenSize(int width, int height);
-  int ScreenWidth() const { return screenWidth_; }
-  int ScreenHeight() const { return screenHeight_; }
-  Vector2 ScreenSize() const { return {static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)}; }
+  // The engine it samples for (and whose Screen its positions are measured on).
+  Engine& engine() const { return engine_; }
 
   // --- Feeding, between frames ---------------------------------------------------------------
   // The mouse: left button down at a position, a move (with or without the button), the left
@@ -131,8 +126,6 @@ class Pointer final : public EngineSystem {
 
   Engine& engine_;
   int hook_ = 0;
-  int screenWidth_ = kDefaultScreenWidth;
-  int screenHeight_ = kDefaultScreenHeight;
 
   // Between frames: what the events so far add up to.
   std::vector<Contact> contacts_;  // in the order they went down

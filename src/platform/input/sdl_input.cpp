@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/screen.h"
 #include "platform/input/game_controller.h"
 #include "platform/input/gamepad_stick.h"
 #include "platform/input/pointer.h"
@@ -48,7 +49,8 @@ constexpr Key kAllKeys[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::A, K
 
 }  // namespace
 
-SdlInput::SdlInput(Engine& engine) : engine_(engine), pointer_(Pointer::Of(engine)) {
+SdlInput::SdlInput(Engine& engine)
+    : engine_(engine), pointer_(Pointer::Of(engine)), screen_(Screen::Of(engine)) {
   GameController& controller = GameController::Of(engine_);
   keyboard_ = &controller.AddDevice<KeyboardStick>();
   gamepad_ = &controller.AddDevice<GamepadStick>();
@@ -66,12 +68,10 @@ SdlInput::~SdlInput() {
   }
 }
 
-void SdlInput::SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
-  pointer_.SetScreenSize(pixelWidth, pixelHeight);
-  pointsToPixelsX_ =
-      static_cast<float>(pointer_.ScreenWidth()) / static_cast<float>(std::max(windowWidth, 1));
-  pointsToPixelsY_ =
-      static_cast<float>(pointer_.ScreenHeight()) / static_cast<float>(std::max(windowHeight, 1));
+// Displays scale both axes alike, so the width alone gives the density.
+void SdlInput::SetWindowSize(int windowWidth, int /*windowHeight*/, int pixelWidth, int pixelHeight) {
+  screen_.SetSize(pixelWidth, pixelHeight);
+  screen_.SetDensity(static_cast<float>(screen_.Width()) / static_cast<float>(std::max(windowWidth, 1)));
 }
 
 void SdlInput::ReadWindowSize(uint32_t windowId) {
@@ -84,7 +84,8 @@ void SdlInput::ReadWindowSize(uint32_t windowId) {
 }
 
 Vector2 SdlInput::ToPixels(float x, float y) const {
-  return {x * pointsToPixelsX_, static_cast<float>(pointer_.ScreenHeight()) - y * pointsToPixelsY_};
+  const float density = screen_.Density();
+  return {x * density, static_cast<float>(screen_.Height()) - y * density};
 }
 
 int SdlInput::FingerFor(int64_t touchId, int64_t fingerId, bool allocate) {
@@ -126,8 +127,8 @@ void SdlInput::Handle(const SDL_Event& event) {
     case SDL_FINGERUP: {
       const SDL_TouchFingerEvent& f = event.tfinger;
       if (f.touchId == SDL_MOUSE_TOUCHID) return;
-      const Vector2 position(f.x * static_cast<float>(pointer_.ScreenWidth()),
-                             (1.0f - f.y) * static_cast<float>(pointer_.ScreenHeight()));
+      const Vector2 position(f.x * static_cast<float>(screen_.Width()),
+                             (1.0f - f.y) * static_cast<float>(screen_.Height()));
       const int id = FingerFor(f.touchId, f.fingerId, event.type == SDL_FINGERDOWN);
       if (id < 0) return;  // a move or lift of a finger that went down before we listened
       if (event.type == SDL_FINGERDOWN) {

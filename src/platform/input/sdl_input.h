@@ -1,14 +1,15 @@
 #pragma once
 // Turns SDL's events into the engine's input: the mouse and fingers into the Pointer, arrows and
 // WASD into a keyboard stick, game controllers into a gamepad stick, and window size changes into
-// the Pointer's screen size. The windowed host feeds it every event it polls; tests feed it real
-// SDL events they build.
+// the engine's Screen (its size and pixel density). The windowed host feeds it every event it
+// polls; tests feed it real SDL events they build.
 //
 // Coordinates. SDL measures the mouse in window points from the top-left corner and fingers in
 // [0, 1] of the window, y down. The Pointer wants pixels of the drawable (which differs from
-// points on a high-density display) with y up; the conversion uses the sizes last given to
-// ReadWindowSize / SetWindowSize or seen in a size-change event. Until then points are taken as
-// pixels of the Pointer's current screen.
+// points on a high-density display) with y up: a mouse position is scaled by the Screen's
+// density and a finger's by the Screen's size, as they stand when the event is handled. The
+// sizes come from ReadWindowSize / SetWindowSize or a size-change event; until then the Screen
+// is whatever it was (its default density of 1 takes points as pixels).
 //
 // Mouse: the left button is the Pointer's mouse (press, drag, release; motion without the button
 // hovers). Mouse events that SDL makes up from touches are ignored, and so are touches made up
@@ -39,6 +40,7 @@ class Engine;
 class GamepadStick;
 class KeyboardStick;
 class Pointer;
+class Screen;
 
 class SdlInput {
  public:
@@ -50,7 +52,8 @@ class SdlInput {
   // One polled event; events that are no input are ignored.
   void Handle(const SDL_Event& event);
 
-  // Window size in points and its drawable in pixels; the drawable becomes the Pointer's screen.
+  // Window size in points and its drawable in pixels: the drawable becomes the Screen's size and
+  // drawable pixels per window point (across) its density.
   void SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
   // Reads both sizes from the SDL window with that id (SDL_GetWindowID); an unknown id is ignored.
   void ReadWindowSize(uint32_t windowId);
@@ -66,10 +69,9 @@ class SdlInput {
 
   Engine& engine_;
   Pointer& pointer_;
+  Screen& screen_;
   KeyboardStick* keyboard_ = nullptr;
   GamepadStick* gamepad_ = nullptr;
-  float pointsToPixelsX_ = 1;
-  float pointsToPixelsY_ = 1;
   std::map<std::pair<int64_t, int64_t>, int> fingers_;  // (SDL touch device, SDL finger) -> id
 };
 

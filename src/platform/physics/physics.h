@@ -14,6 +14,12 @@
 // first. A callback may destroy or deactivate anything: events whose party is
 // gone or inactive by then are skipped.
 //
+// A trigger pair gets OnTriggerStay on every step the two overlap, the first
+// one included: that step delivers OnTriggerEnter, then OnTriggerStay. The
+// first step they no longer overlap delivers OnTriggerExit. Two that overlap
+// in no step's starting poses (a body crossing a trigger between two steps)
+// report nothing. OnCollisionEnter comes once, in the step a contact begins.
+//
 // Queries see the world as of the last physics step, plus colliders and bodies
 // added or removed since (those take effect at once). Transforms moved by game
 // code and collider fields changed since the last step are seen once

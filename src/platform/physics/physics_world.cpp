@@ -1,51 +1,22 @@
+// The physics world's setup and its registered contents: colliders and bodies
+// joining and leaving Bullet, each collider's shape, the settings of bodies and
+// of the world (gravity, the layer matrix).
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
-#include "platform/physics/collision.h"
 #include "platform/physics/physics_world_internal.h"
 
 namespace engine::physics_detail {
 namespace {
 
-// A manifold point within this distance counts as touching. Bullet keeps
-// points up to its contact breaking threshold (a few centimetres) apart, so
-// "a manifold exists" is not "the shapes touch"; resting contacts settle a
-// fraction of a millimetre either side of zero.
-constexpr float kTouchDistance = 0.005f;
 // Shapes are never thinner than this, so Bullet never sees a degenerate one.
 constexpr float kMinDimension = 1e-4f;
 // Bullet's default convex margin; thinner boxes get a smaller one, since a box's
 // margin lies inside its extents and must not exceed them.
 constexpr float kBoxMargin = 0.04f;
 constexpr float kMinMass = 1e-6f;
-
-ObjectRecord* RecordOf(const btCollisionObject* object) {
-  return object ? static_cast<ObjectRecord*>(object->getUserPointer()) : nullptr;
-}
-
-// The world pose of a static collider's shape centre.
-Pose WorldPose(const Collider& c) {
-  return {c.transform().TransformPoint(c.center), c.transform().Rotation()};
-}
-
-// The pose of a collider's shape centre in the body's frame (the body object's
-// world position and rotation, without its scale). Built from local values
-// only, so it does not pick up float noise while the body moves.
-Pose RelativePose(const Collider& c, const Transform& bodyTransform) {
-  Vector3 p = c.center;
-  Quaternion r = QuaternionIdentity();
-  for (const Transform* t = &c.transform(); t && t != &bodyTransform; t = t->Parent()) {
-    p = t->LocalPosition() + Rotate(t->LocalRotation(), t->LocalScale() * p);
-    r = t->LocalRotation() * r;
-  }
-  return {bodyTransform.LossyScale() * p, glm::normalize(r)};
-}
-
-Pose TransformPose(const Transform& t) {
-  return {t.Position(), t.Rotation()};
-}
 
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeDims& d) {
   switch (d.kind) {
@@ -73,32 +44,6 @@ float DampingOf(float drag) {
   return drag > 0 ? 1.0f - std::exp(-drag) : 0.0f;
 }
 
-bool IsDynamic(const ColliderState& c) {
-  return c.body && !c.body->kinematic;
-}
-
-btVector3 PointVelocity(const ColliderState& c, const btVector3& point) {
-  if (!c.body) return {0, 0, 0};
-  const BodyState& b = *c.body;
-  return b.linearBefore + b.angularBefore.cross(point - b.body->getWorldTransform().getOrigin());
-}
-
-bool PairLess(const ColliderState* a0, const ColliderState* b0, const ColliderState* a1,
-              const ColliderState* b1) {
-  if (a0->serial != a1->serial) return a0->serial < a1->serial;
-  return b0->serial < b1->serial;
-}
-
-// The collider behind one side of a manifold point: the object's own collider,
-// or the compound child the point's shape index names.
-ColliderState* ResolveCollider(const ObjectRecord& r, int childIndex) {
-  if (r.collider) return r.collider;
-  if (!r.body) return nullptr;
-  const auto& children = r.body->children;
-  if (childIndex >= 0 && static_cast<size_t>(childIndex) < children.size()) return children[childIndex];
-  return children.size() == 1 ? children[0] : nullptr;
-}
-
 // Admits a broadphase pair only when it can ever report or respond.
 class PairFilter final : public btOverlapFilterCallback {
  public:
@@ -116,174 +61,29 @@ class PairFilter final : public btOverlapFilterCallback {
   const PhysicsWorld& world_;
 };
 
-// Whether a query may report this collider at all.
-bool Admit(const ColliderState& c, LayerMask mask, bool hitTriggers) {
-  const Collider& owner = *PhysicsWorld::Owner(c);
-  if (owner.IsDestroyed()) return false;
-  if (c.trigger && !hitTriggers) return false;
-  return mask.Contains(owner.gameObject().layer());
-}
-
-// Keeps the nearest hits in the caller's buffer, sorted, and tells Bullet to
-// skip anything farther than the farthest kept once the buffer is full.
-class RayCollector final : public btCollisionWorld::RayResultCallback {
- public:
-  RayCollector(std::span<RaycastHit> hits, const btVector3& from, const btVector3& to, float length,
-               LayerMask mask, bool hitTriggers)
-      : hits_(hits), from_(from), to_(to), length_(length), mask_(mask), hitTriggers_(hitTriggers) {}
-
-  int Count() const { return count_; }
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const ObjectRecord* r = RecordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!r) return false;
-    if (r->collider) return Admit(*r->collider, mask_, hitTriggers_);
-    // Narrowphase is the costly part: skip a body none of whose colliders
-    // could be reported (a runner's own body under its ground check).
-    if (!r->body) return false;
-    for (const ColliderState* c : r->body->children) {
-      if (Admit(*c, mask_, hitTriggers_)) return true;
-    }
-    return false;
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    const ObjectRecord* r = RecordOf(result.m_collisionObject);
-    if (!r) return m_closestHitFraction;
-    ColliderState* c = r->collider;
-    if (!c) {
-      const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-      c = ResolveCollider(*r, child);
-      if (!c || !Admit(*c, mask_, hitTriggers_)) return m_closestHitFraction;
-    }
-
-    const float fraction = result.m_hitFraction;
-    btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                          : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                result.m_hitNormalLocal;
-    if (normal.length2() > 0) normal.normalize();
-    RaycastHit hit;
-    hit.point = ToVec(from_.lerp(to_, fraction));
-    hit.normal = ToVec(normal);
-    hit.distance = fraction * length_;
-    hit.collider = PhysicsWorld::Owner(*c);
-
-    const int capacity = static_cast<int>(hits_.size());
-    int at = count_ < capacity ? count_ : capacity - 1;
-    if (count_ >= capacity && hits_[at].distance <= hit.distance) return m_closestHitFraction;
-    while (at > 0 && hits_[at - 1].distance > hit.distance) {
-      hits_[at] = hits_[at - 1];
-      --at;
-    }
-    hits_[at] = hit;
-    if (count_ < capacity) ++count_;
-    m_collisionObject = result.m_collisionObject;
-    if (count_ == capacity) m_closestHitFraction = hits_[capacity - 1].distance / length_;
-    return m_closestHitFraction;
-  }
-
- private:
-  std::span<RaycastHit> hits_;
-  btVector3 from_;
-  btVector3 to_;
-  float length_;
-  LayerMask mask_;
-  bool hitTriggers_;
-  int count_ = 0;
-};
-
-// Tests the shapes whose boxes meet the sphere's box and keeps the
-// earliest-created colliders that truly touch it.
-class SphereCollector final : public btBroadphaseAabbCallback {
- public:
-  SphereCollector(std::span<Collider*> results, const btVector3& center, float radius, LayerMask mask,
-                  bool hitTriggers)
-      : results_(results), center_(center), radius_(radius), mask_(mask), hitTriggers_(hitTriggers) {}
-
-  int Count() const { return count_; }
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    const ObjectRecord* r = RecordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!r) return true;
-    if (r->collider) {
-      Consider(*r->collider);
-    } else if (r->body) {
-      for (ColliderState* c : r->body->children) {
-        Consider(*c);
-      }
-    }
-    return true;
-  }
-
- private:
-  void Consider(ColliderState& c) {
-    if (!Admit(c, mask_, hitTriggers_)) return;
-    if (!ShapeTouchesSphere(c.dims, ShapeTransform(c), center_, radius_)) return;
-    const int capacity = static_cast<int>(results_.size());
-    const uint64_t serial = c.serial;
-    int at = count_ < capacity ? count_ : capacity - 1;
-    if (count_ >= capacity && PhysicsWorld::SerialOf(*results_[at]) <= serial) return;
-    while (at > 0 && PhysicsWorld::SerialOf(*results_[at - 1]) > serial) {
-      results_[at] = results_[at - 1];
-      --at;
-    }
-    results_[at] = PhysicsWorld::Owner(c);
-    if (count_ < capacity) ++count_;
-  }
-
-  std::span<Collider*> results_;
-  btVector3 center_;
-  float radius_;
-  LayerMask mask_;
-  bool hitTriggers_;
-  int count_ = 0;
-};
-
-btVector3 AxisVector(int axis) {
-  btVector3 v(0, 0, 0);
-  v[axis] = 1;
-  return v;
-}
-
-// Squared distance from p to the segment a-b.
-btScalar SegmentDistance2(const btVector3& p, const btVector3& a, const btVector3& b) {
-  const btVector3 ab = b - a;
-  const btScalar len2 = ab.length2();
-  btScalar t = len2 > 0 ? (p - a).dot(ab) / len2 : 0;
-  t = std::clamp<btScalar>(t, 0, 1);
-  return (p - (a + ab * t)).length2();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Geometry
+// Poses and shapes
 
-btTransform ShapeTransform(const ColliderState& c) {
-  if (c.object) return c.object->getWorldTransform();
-  return c.body->body->getWorldTransform() * c.body->compound->getChildTransform(c.childIndex);
+Pose WorldPose(const Collider& c) {
+  return {c.transform().TransformPoint(c.center), c.transform().Rotation()};
 }
 
-bool ShapeTouchesSphere(const ShapeDims& d, const btTransform& pose, const btVector3& center, float radius) {
-  const btVector3 local = pose.invXform(center);
-  switch (d.kind) {
-    case ShapeKind::Box: {
-      const btVector3 h = ToBt(d.halfExtents);
-      const btVector3 closest(std::clamp(local.x(), -h.x(), h.x()), std::clamp(local.y(), -h.y(), h.y()),
-                              std::clamp(local.z(), -h.z(), h.z()));
-      return (local - closest).length2() <= radius * radius;
-    }
-    case ShapeKind::Sphere: {
-      const float reach = d.radius + radius;
-      return local.length2() <= reach * reach;
-    }
-    case ShapeKind::Capsule: {
-      const btVector3 half = AxisVector(d.axis) * d.halfHeight;
-      const float reach = d.radius + radius;
-      return SegmentDistance2(local, -half, half) <= reach * reach;
-    }
+// Built from local values only, so it does not pick up float noise while the
+// body moves.
+Pose RelativePose(const Collider& c, const Transform& bodyTransform) {
+  Vector3 p = c.center;
+  Quaternion r = QuaternionIdentity();
+  for (const Transform* t = &c.transform(); t && t != &bodyTransform; t = t->Parent()) {
+    p = t->LocalPosition() + Rotate(t->LocalRotation(), t->LocalScale() * p);
+    r = t->LocalRotation() * r;
   }
-  return false;
+  return {bodyTransform.LossyScale() * p, glm::normalize(r)};
+}
+
+Pose TransformPose(const Transform& t) {
+  return {t.Position(), t.Rotation()};
 }
 
 ShapeDims PhysicsWorld::ComputeDims(const Collider& collider, Vector3 lossyScale) {
@@ -644,329 +444,6 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   for (BodyState* body : bodies_) {
     if (body->layer == a || body->layer == b) ReinsertBody(*body);
   }
-}
-
-// ---------------------------------------------------------------------------
-// The step
-
-void PhysicsWorld::RemoveDestroyed() {
-  // Colliders first, so a destroyed body does not hand its destroyed
-  // colliders on to another owner just before they go too.
-  for (size_t i = colliders_.size(); i-- > 0;) {
-    if (i < colliders_.size() && colliders_[i]->owner->IsDestroyed()) RemoveCollider(*colliders_[i]->owner);
-  }
-  for (size_t i = bodies_.size(); i-- > 0;) {
-    if (i < bodies_.size() && bodies_[i]->owner->IsDestroyed()) RemoveBody(*bodies_[i]->owner);
-  }
-}
-
-void PhysicsWorld::PlaceTriggers(BodyState& b) {
-  const btTransform& frame = b.body->getWorldTransform();
-  for (ColliderState* t : b.triggers) {
-    t->object->setWorldTransform(frame * ToBt(t->pose));
-    world_->updateSingleAabb(t->object.get());
-  }
-}
-
-void PhysicsWorld::Sync() {
-  RemoveDestroyed();
-
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    BodyState& b = *bodies_[i];
-    const Rigidbody& rb = *b.owner;
-    if (rb.isKinematic != b.kinematic) {
-      b.kinematic = rb.isKinematic;
-      ApplyKinematic(b);
-    }
-    if (rb.mass != b.massField) {
-      b.massField = rb.mass;
-      ApplyMass(b);
-    }
-    if (rb.drag != b.dragField || rb.angularDrag != b.angularDragField) {
-      b.dragField = rb.drag;
-      b.angularDragField = rb.angularDrag;
-      ApplyDamping(b);
-    }
-    if (rb.useGravity != b.useGravity) {
-      b.useGravity = rb.useGravity;
-      ApplyGravity(b);
-    }
-    if (rb.constraints != b.constraints) {
-      b.constraints = rb.constraints;
-      ApplyConstraints(b);
-    }
-    const int layer = rb.gameObject().layer();
-    if (layer != b.layer) {
-      b.layer = layer;
-      b.record.layer = layer;
-      ReinsertBody(b);
-    }
-  }
-
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    ColliderState& c = *colliders_[i];
-    const Collider& collider = *c.owner;
-    if (collider.isTrigger != c.trigger) {
-      Detach(c);
-      c.trigger = collider.isTrigger;
-      Attach(c, FindBody(collider));
-    }
-    const int layer = collider.gameObject().layer();
-    if (layer != c.layer) {
-      c.layer = layer;
-      if (c.object) {
-        c.record.layer = layer;
-        Reinsert(*c.object);
-      }
-    }
-    const ShapeDims dims = ComputeDims(collider, collider.transform().LossyScale());
-    if (!(dims == c.dims)) {
-      c.dims = dims;
-      ReplaceShape(c);
-    }
-    if (!c.body) {
-      const Pose pose = WorldPose(collider);
-      if (!(pose == c.pose)) {
-        c.pose = pose;
-        c.object->setWorldTransform(ToBt(pose));
-        world_->updateSingleAabb(c.object.get());
-      }
-    } else {
-      const Pose pose = RelativePose(collider, c.body->owner->transform());
-      if (!(pose == c.pose)) {
-        c.pose = pose;
-        if (!c.object) {
-          c.body->compound->updateChildTransform(c.childIndex, ToBt(pose), true);
-          world_->updateSingleAabb(c.body->body.get());
-        }
-      }
-    }
-  }
-
-  for (BodyState* bp : bodies_) {
-    BodyState& b = *bp;
-    btRigidBody& body = *b.body;
-    const Transform& t = b.owner->transform();
-    Pose pose = TransformPose(t);
-    if (b.kinematic) {
-      // Placed every step: Bullet derives the velocity that pushes dynamic
-      // bodies from the move since the last step.
-      if (b.movePosition) pose.position = *b.movePosition;
-      if (b.moveRotation) pose.rotation = *b.moveRotation;
-      body.setWorldTransform(ToBt(pose));
-      world_->updateSingleAabb(&body);
-    } else {
-      const bool moved = b.movePosition || b.moveRotation;
-      if (b.movePosition) pose.position = *b.movePosition;
-      if (b.moveRotation) pose.rotation = *b.moveRotation;
-      b.movePosition.reset();
-      b.moveRotation.reset();
-      if (moved || !(pose == b.pulled)) {
-        body.setWorldTransform(ToBt(pose));
-        body.setInterpolationWorldTransform(body.getWorldTransform());
-        world_->updateSingleAabb(&body);
-        if (moved) {
-          b.owner->transform().SetPositionAndRotation(pose.position, pose.rotation);
-          pose = TransformPose(b.owner->transform());
-        }
-        b.pulled = pose;
-      }
-    }
-    PlaceTriggers(b);
-    b.linearBefore = body.getLinearVelocity();
-    b.angularBefore = body.getAngularVelocity();
-  }
-}
-
-void PhysicsWorld::Pull() {
-  for (BodyState* bp : bodies_) {
-    BodyState& b = *bp;
-    Transform& t = b.owner->transform();
-    if (b.kinematic) {
-      if (b.movePosition) t.SetPosition(*b.movePosition);
-      if (b.moveRotation) t.SetRotation(*b.moveRotation);
-      b.movePosition.reset();
-      b.moveRotation.reset();
-      continue;
-    }
-    const btTransform& pose = b.body->getWorldTransform();
-    t.SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
-    b.pulled = TransformPose(t);
-    // Bullet refreshes boxes at the start of the next step; queries made
-    // before it must already see the body where it now is.
-    world_->updateSingleAabb(b.body.get());
-    PlaceTriggers(b);
-  }
-}
-
-void PhysicsWorld::FindContacts() {
-  current_.clear();
-  const int manifolds = dispatcher_->getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const ObjectRecord* r0 = RecordOf(m->getBody0());
-    const ObjectRecord* r1 = RecordOf(m->getBody1());
-    if (!r0 || !r1) continue;
-    for (int k = 0; k < m->getNumContacts(); ++k) {
-      const btManifoldPoint& p = m->getContactPoint(k);
-      if (p.getDistance() > kTouchDistance) continue;
-      ColliderState* c0 = ResolveCollider(*r0, p.m_index0);
-      ColliderState* c1 = ResolveCollider(*r1, p.m_index1);
-      if (!c0 || !c1 || c0 == c1) continue;
-      const bool swap = c1->serial < c0->serial;
-      Contact contact;
-      contact.a = swap ? c1 : c0;
-      contact.b = swap ? c0 : c1;
-      contact.trigger = c0->trigger || c1->trigger;
-      contact.point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
-      // Bullet's normal points from body 1 towards body 0.
-      contact.normal = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
-      current_.push_back(contact);
-    }
-  }
-  std::sort(current_.begin(), current_.end(),
-            [](const Contact& x, const Contact& y) { return PairLess(x.a, x.b, y.a, y.b); });
-  current_.erase(std::unique(current_.begin(), current_.end(),
-                             [](const Contact& x, const Contact& y) { return x.a == y.a && x.b == y.b; }),
-                 current_.end());
-
-  events_.clear();
-  auto emit = [&](EventKind kind, const Contact& k) {
-    Event e;
-    e.kind = kind;
-    e.a = k.a->owner;
-    e.b = k.b->owner;
-    e.point = ToVec(k.point);
-    e.normal = ToVec(k.normal);
-    e.velocityA = ToVec(PointVelocity(*k.a, k.point));
-    e.velocityB = ToVec(PointVelocity(*k.b, k.point));
-    events_.push_back(e);
-  };
-  auto began = [&](const Contact& k) {
-    if (k.trigger) {
-      emit(EventKind::TriggerEnter, k);
-    } else if (IsDynamic(*k.a) || IsDynamic(*k.b)) {
-      emit(EventKind::CollisionEnter, k);
-    }
-  };
-  size_t i = 0;
-  size_t j = 0;
-  while (i < previous_.size() || j < current_.size()) {
-    const bool takeOld =
-        j == current_.size() ||
-        (i < previous_.size() && PairLess(previous_[i].a, previous_[i].b, current_[j].a, current_[j].b));
-    const bool takeNew =
-        i == previous_.size() ||
-        (j < current_.size() && PairLess(current_[j].a, current_[j].b, previous_[i].a, previous_[i].b));
-    if (takeOld) {
-      if (previous_[i].trigger) emit(EventKind::TriggerExit, previous_[i]);
-      ++i;
-    } else if (takeNew) {
-      began(current_[j]);
-      ++j;
-    } else {
-      if (previous_[i].trigger != current_[j].trigger) {
-        if (previous_[i].trigger) emit(EventKind::TriggerExit, previous_[i]);
-        began(current_[j]);
-      } else if (current_[j].trigger) {
-        emit(EventKind::TriggerStay, current_[j]);
-      }
-      ++i;
-      ++j;
-    }
-  }
-  previous_.swap(current_);
-}
-
-namespace {
-
-bool Alive(const Collider* c) {
-  return c && !c->IsDestroyed() && PhysicsWorld::StateOf(*c) && c->IsActiveAndEnabled();
-}
-
-GameObject& ReceiverOf(const Collider& c) {
-  const BodyState* body = PhysicsWorld::StateOf(c)->body;
-  return body ? body->owner->gameObject() : c.gameObject();
-}
-
-}  // namespace
-
-void PhysicsWorld::Deliver(const Event& e, bool toFirst) {
-  Collider* self = toFirst ? e.a.Get() : e.b.Get();
-  Collider* other = toFirst ? e.b.Get() : e.a.Get();
-  if (!Alive(self) || !Alive(other)) return;
-  const Handle<GameObject> receiver(&ReceiverOf(*self));
-
-  Collision collision;
-  if (e.kind == EventKind::CollisionEnter) {
-    const BodyState* otherBody = StateOf(*other)->body;
-    collision.collider = other;
-    collision.rigidbody = otherBody ? otherBody->owner : nullptr;
-    collision.gameObject = &ReceiverOf(*other);
-    collision.relativeVelocity = toFirst ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-    collision.point = e.point;
-    collision.normal = toFirst ? e.normal : -e.normal;
-  }
-  // Indexed, re-checked each time: a callback may destroy or deactivate
-  // either party, or add components to the receiver.
-  for (size_t i = 0;; ++i) {
-    GameObject* go = receiver.Get();
-    if (!go || go->IsDestroyed() || !go->ActiveInHierarchy() || i >= go->Components().size()) return;
-    if (!Alive(self) || !Alive(other)) return;
-    Component& component = *go->Components()[i];
-    if (component.IsDestroyed() || !component.IsActiveAndEnabled()) continue;
-    switch (e.kind) {
-      case EventKind::TriggerEnter:
-        component.OnTriggerEnter(*other);
-        break;
-      case EventKind::TriggerStay:
-        component.OnTriggerStay(*other);
-        break;
-      case EventKind::TriggerExit:
-        component.OnTriggerExit(*other);
-        break;
-      case EventKind::CollisionEnter:
-        component.OnCollisionEnter(collision);
-        break;
-    }
-  }
-}
-
-void PhysicsWorld::Step(float seconds) {
-  Sync();
-  // No fixed sub-stepping: exactly one internal step of `seconds`.
-  world_->stepSimulation(seconds, 0);
-  Pull();
-  FindContacts();
-  for (size_t i = 0; i < events_.size(); ++i) {
-    // A copy: a callback may run queries or add colliders, but the event list
-    // itself is only rebuilt by the next step.
-    const Event e = events_[i];
-    Deliver(e, true);
-    Deliver(e, false);
-  }
-}
-
-int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::span<RaycastHit> hits,
-                          LayerMask mask, bool hitTriggers) {
-  const float length = std::min(maxDistance, kMaxRayDistance);
-  const Vector3 unit = Normalized(direction);
-  if (hits.empty() || !(length > 0) || unit == Vector3Zero) return 0;
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + unit * length);
-  RayCollector collector(hits, from, to, length, mask, hitTriggers);
-  world_->rayTest(from, to, collector);
-  return collector.Count();
-}
-
-int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<Collider*> results, LayerMask mask,
-                                bool hitTriggers) {
-  if (results.empty() || !(radius >= 0)) return 0;
-  const btVector3 c = ToBt(center);
-  const btVector3 reach(radius, radius, radius);
-  SphereCollector collector(results, c, radius, mask, hitTriggers);
-  broadphase_->aabbTest(c - reach, c + reach, collector);
-  return collector.Count();
 }
 
 }  // namespace engine::physics_detail

@@ -14,6 +14,11 @@
 // groups and masks of Bullet are not used. Anything that changes the filter's
 // answer for an object (its layer, the matrix) re-inserts the object, because
 // the broadphase only asks the filter when a pair first appears.
+//
+// The world's work lives in one file per concept: physics_world.cpp (setup,
+// colliders and bodies joining and leaving, settings), physics_step.cpp (push,
+// step, pull), physics_contacts.cpp (the step's contact events and their
+// delivery), physics_queries.cpp (ray casts, sphere overlaps).
 
 #include <cstdint>
 #include <memory>
@@ -175,6 +180,7 @@ class PhysicsWorld final : public EngineSystem {
   void Sync();
   void Pull();
   void FindContacts();
+  void DeliverEvents();
   void Deliver(const Event& event, bool toFirst);
 
   Engine& engine_;
@@ -211,10 +217,27 @@ inline Quaternion ToQuat(const btQuaternion& q) {
   return glm::normalize(Quaternion(q.w(), q.x(), q.y(), q.z()));
 }
 
-// Geometry of a collider as Bullet holds it now.
-btTransform ShapeTransform(const ColliderState& state);
-// True when the sphere touches or overlaps the shape.
-bool ShapeTouchesSphere(const ShapeDims& dims, const btTransform& pose, const btVector3& center,
-                        float radius);
+// The record a Bullet object of this world stands for (its user pointer).
+inline ObjectRecord* RecordOf(const btCollisionObject* object) {
+  return object ? static_cast<ObjectRecord*>(object->getUserPointer()) : nullptr;
+}
+
+// The collider behind one side of a manifold point or a ray hit: the object's
+// own collider, or the compound child the shape index names.
+inline ColliderState* ResolveCollider(const ObjectRecord& r, int childIndex) {
+  if (r.collider) return r.collider;
+  if (!r.body) return nullptr;
+  const auto& children = r.body->children;
+  if (childIndex >= 0 && static_cast<size_t>(childIndex) < children.size()) return children[childIndex];
+  return children.size() == 1 ? children[0] : nullptr;
+}
+
+// The world pose of a static collider's shape centre.
+Pose WorldPose(const Collider& collider);
+// The pose of a collider's shape centre in the body's frame (the body object's
+// world position and rotation, without its scale).
+Pose RelativePose(const Collider& collider, const Transform& bodyTransform);
+// A transform's world position and rotation.
+Pose TransformPose(const Transform& transform);
 
 }  // namespace engine::physics_detail

@@ -35,15 +35,16 @@ std::string Timestamp(std::time_t now) {
 
 }  // namespace
 
-MoveAsideResult MoveCorruptFileAside(const std::filesystem::path& file, std::time_t now) {
+Result<std::filesystem::path> MoveCorruptFileAside(const std::filesystem::path& file, std::time_t now) {
+  using Moved = Result<std::filesystem::path>;
   const std::string base = file.string() + ".corrupt-" + Timestamp(now);
   for (int suffix = 1; suffix <= kMaxSuffix; ++suffix) {
     std::filesystem::path target = suffix == 1 ? base : base + "-" + std::to_string(suffix);
     const int err = RenameNoReplace(file, target);
-    if (err == 0) return {std::move(target), {}};
-    if (err != EEXIST) return {{}, std::system_category().message(err)};
+    if (err == 0) return Moved::Ok(std::move(target));
+    if (err != EEXIST) return Moved::Fail(std::system_category().message(err));
   }
-  return {{}, "every name up to " + base + "-" + std::to_string(kMaxSuffix) + " is taken"};
+  return Moved::Fail("every name up to " + base + "-" + std::to_string(kMaxSuffix) + " is taken");
 }
 
 }  // namespace engine::prefs_internal

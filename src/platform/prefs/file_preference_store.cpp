@@ -190,14 +190,13 @@ Status FilePreferenceStore::Load() {
 
   // Keeping the bad file under its own name would let the next save overwrite
   // whatever the player might still recover from it.
-  const prefs_internal::MoveAsideResult moved =
-      prefs_internal::MoveCorruptFileAside(target_, std::time(nullptr));
-  if (!moved.movedTo.empty()) {
+  const Result<std::filesystem::path> moved = prefs_internal::MoveCorruptFileAside(target_, std::time(nullptr));
+  if (moved) {
     Log::Warning("Preferences: " + Quoted(path_) + " is unusable (" + problem + "); moved it to " +
-                 Quoted(moved.movedTo) + " and started from defaults");
+                 Quoted(*moved) + " and started from defaults");
   } else {
     Log::Warning("Preferences: " + Quoted(path_) + " is unusable (" + problem +
-                 ") and could not be moved aside (" + moved.error +
+                 ") and could not be moved aside (" + moved.error() +
                  "); started from defaults, the next save replaces it");
   }
   return Status::Ok();

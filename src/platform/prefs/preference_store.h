@@ -38,8 +38,9 @@ class PreferenceStore {
   // Removing a key that is not present does nothing.
   virtual void DeleteKey(std::string_view key) = 0;
 
-  // Why the latest save failed, or empty when everything set so far is saved (a store that
-  // saves nowhere is always saved). The values stay in memory either way.
+  // Whether the latest save failed, and why (empty when everything set so far is saved; a
+  // store that saves nowhere is always saved). The values stay in memory either way.
+  virtual bool Unsaved() const { return false; }
   virtual std::string UnsavedReason() const { return {}; }
   // Tries once more to save what an earlier save could not; true when everything is saved.
   virtual bool RetrySave() { return true; }
@@ -100,6 +101,7 @@ class FilePreferenceStore final : public PreferenceStore {
   void SetInt(std::string_view key, int value) override;
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
+  bool Unsaved() const override { return !unsaved_.empty(); }
   std::string UnsavedReason() const override { return unsaved_; }
   bool RetrySave() override;
 

@@ -2,24 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/core/game_object.h"
-#include "platform/core/scene.h"
-#include "platform/input/pointer.h"
+#include "platform/core/screen.h"
 
 namespace engine {
 
+Camera::~Camera() {
+  LeaveRenderWorld(*this, membership_);
+}
+
+void Camera::OnEnable() {
+  JoinRenderWorld(*this, membership_);
+}
+
+void Camera::OnDisable() {
+  LeaveRenderWorld(*this, membership_);
+}
+
 Camera* Camera::Main(Engine& engine) {
-  // Asked every frame by the renderer and the screen-anchored labels: the
-  // search list is kept, so it allocates only while it grows. Main thread.
-  static std::vector<Camera*> cameras;
-  engine.GetScene().FindObjectsByType(cameras);
-  for (Camera* camera : cameras) {
-    if (camera->enabled() && camera->gameObject().CompareTag(kMainCameraTag)) return camera;
-  }
-  return nullptr;
+  return RenderWorld::Of(engine).MainCamera();
 }
 
 float Camera::Aspect() const {
@@ -37,11 +39,11 @@ void Camera::ResetAspect() {
 }
 
 int Camera::PixelWidth() const {
-  return pixelWidthOverride_ > 0 ? pixelWidthOverride_ : Pointer::Of(engine()).ScreenWidth();
+  return pixelWidthOverride_ > 0 ? pixelWidthOverride_ : Screen::Of(engine()).Width();
 }
 
 int Camera::PixelHeight() const {
-  return pixelHeightOverride_ > 0 ? pixelHeightOverride_ : Pointer::Of(engine()).ScreenHeight();
+  return pixelHeightOverride_ > 0 ? pixelHeightOverride_ : Screen::Of(engine()).Height();
 }
 
 void Camera::SetPixelSize(int width, int height) {

@@ -33,6 +33,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/math.h"
+#include "platform/render/render_world.h"
 
 namespace engine {
 
@@ -55,8 +56,10 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
 
+  ~Camera() override;
+
   // The first enabled camera on an active object tagged kMainCameraTag, in creation order, or
-  // nullptr.
+  // nullptr (see RenderWorld). The tag is read at each call, so retagging takes effect at once.
   static Camera* Main(Engine& engine);
 
   // Width over height: the override when set, else PixelWidth() / PixelHeight().
@@ -64,7 +67,7 @@ class Camera : public Component {
   void SetAspect(float aspect);
   void ResetAspect();
 
-  // The pixel size of the image: the override when set, else the screen's (Pointer system).
+  // The pixel size of the image: the override when set, else the engine's Screen.
   int PixelWidth() const;
   int PixelHeight() const;
   void SetPixelSize(int width, int height);
@@ -83,12 +86,17 @@ class Camera : public Component {
   ViewRay ViewportPointToRay(Vector2 viewport) const;
   ViewRay ScreenPointToRay(Vector2 screen) const;
 
+  // Listed in the render world while enabled on an active object.
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   Vector2 PixelSize() const;
 
   float aspectOverride_ = 0;  // 0: none
   int pixelWidthOverride_ = 0;
   int pixelHeightOverride_ = 0;
+  RenderWorld::Membership membership_;
 };
 
 }  // namespace engine

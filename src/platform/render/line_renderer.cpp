@@ -4,6 +4,18 @@
 
 namespace engine {
 
+LineRenderer::~LineRenderer() {
+  LeaveRenderWorld(*this, membership_);
+}
+
+void LineRenderer::OnEnable() {
+  JoinRenderWorld(*this, membership_);
+}
+
+void LineRenderer::OnDisable() {
+  LeaveRenderWorld(*this, membership_);
+}
+
 Vector3 LineRenderer::WorldPosition(int index) const {
   const Vector3 p = GetPosition(index);
   return useWorldSpace ? p : transform().TransformPoint(p);

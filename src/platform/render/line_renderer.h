@@ -1,18 +1,21 @@
 #pragma once
 // A polyline drawn as a camera-facing ribbon. Points are in world space, or
-// in the object's local space when useWorldSpace is off. The component's
-// enabled flag is whether it shows.
+// in the object's local space when useWorldSpace is off. It shows while it
+// is enabled on an active object (the render world lists it).
 
 #include <span>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/math/math.h"
+#include "platform/render/render_world.h"
 
 namespace engine {
 
 class LineRenderer : public Component {
  public:
+  ~LineRenderer() override;
+
   bool useWorldSpace = true;
   float width = 0.1f;  // world units
   Color startColor{1, 1, 1, 1};
@@ -39,8 +42,12 @@ class LineRenderer : public Component {
   // The points in world space, whatever useWorldSpace says.
   Vector3 WorldPosition(int index) const;
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   std::vector<Vector3> points_;
+  RenderWorld::Membership membership_;
 };
 
 }  // namespace engine

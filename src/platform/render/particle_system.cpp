@@ -14,14 +14,14 @@ namespace {
 constexpr float kMinDuration = 0.05f;
 constexpr float kMinRepeatInterval = 0.0001f;
 
-// Steps every enabled particle system once a frame by the scaled frame time, in the order they
-// were enabled (so a seeded run draws its random numbers in a fixed order).
+// Steps the render world's particle systems (every enabled one on an active object) once a frame
+// by the scaled frame time, in the world's order.
 class ParticleStepper final : public EngineSystem {
  public:
-  explicit ParticleStepper(Engine& engine) : engine_(engine) {
+  explicit ParticleStepper(Engine& engine) : engine_(engine), world_(RenderWorld::Of(engine)) {
     hook_ = engine_.AddPhaseHook(FramePhase::Animation, [this](float seconds) {
       // Simulate runs no game code, so the list cannot change while it is walked.
-      for (ParticleSystem* system : systems_)
+      for (ParticleSystem* system : world_.ParticleSystems())
         system->Simulate(seconds);
     });
   }
@@ -29,13 +29,10 @@ class ParticleStepper final : public EngineSystem {
   ParticleStepper(const ParticleStepper&) = delete;
   ParticleStepper& operator=(const ParticleStepper&) = delete;
 
-  void Add(ParticleSystem& system) { systems_.push_back(&system); }
-  void Remove(ParticleSystem& system) { std::erase(systems_, &system); }
-
  private:
   Engine& engine_;
+  RenderWorld& world_;
   int hook_ = 0;
-  std::vector<ParticleSystem*> systems_;
 };
 
 float Draw(Random& random, const ParticleRange& range) {
@@ -213,13 +210,18 @@ void ParticleSystem::Spawn(float age, const Vector3& gravity) {
   particles_.push_back(p);
 }
 
+ParticleSystem::~ParticleSystem() {
+  LeaveRenderWorld(*this, membership_);
+}
+
 void ParticleSystem::OnEnable() {
-  engine().System<ParticleStepper>().Add(*this);
+  engine().System<ParticleStepper>();  // stepping starts with the first system enabled
+  JoinRenderWorld(*this, membership_);
   if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-  engine().System<ParticleStepper>().Remove(*this);
+  LeaveRenderWorld(*this, membership_);
   Stop(true);
 }
 

@@ -5,8 +5,9 @@
 //
 // Time. The engine steps every enabled particle system on an active object once a frame, after
 // the updates (the animation phase), by the frame's scaled time, so a time scale of 0 freezes the
-// effect. A system plays in cycles of `duration` seconds: Time() runs from 0 to duration, then
-// wraps to 0 when looping, or ends the emission when not.
+// effect. Systems step in the render world's order (creation order), so a seeded engine draws
+// their random numbers in a fixed order. A system plays in cycles of `duration` seconds: Time() runs from 0
+// to duration, then wraps to 0 when looping, or ends the emission when not.
 //
 // Emission, per cycle:
 //   rateOverTime  particles per second, spread evenly over the frame they fall in;
@@ -46,6 +47,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/math.h"
+#include "platform/render/render_world.h"
 
 namespace engine {
 
@@ -92,6 +94,8 @@ struct Particle {
 
 class ParticleSystem : public Component {
  public:
+  ~ParticleSystem() override;
+
   // --- Main ---------------------------------------------------------------------------------
   float duration = 5;  // seconds of one cycle; below 0.05 counts as 0.05
   bool looping = true;
@@ -158,6 +162,7 @@ class ParticleSystem : public Component {
   float rateCarry_ = 0;  // the fraction of a particle the rate owes from earlier steps
   bool playing_ = false;
   bool emitting_ = false;
+  RenderWorld::Membership membership_;
 };
 
 }  // namespace engine

@@ -7,25 +7,23 @@
 
 namespace engine {
 
-bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgba,
-              std::string& error) {
+Status WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgba) {
   if (width < 1 || height < 1) {
-    error = "cannot write a PNG of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    return false;
+    return Status::Fail("cannot write a PNG of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels");
   }
   const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   if (rgba.size() < needed) {
-    error = "a " + std::to_string(width) + " x " + std::to_string(height) + " PNG needs " +
-            std::to_string(needed) + " bytes of RGBA, got " + std::to_string(rgba.size());
-    return false;
+    return Status::Fail("a " + std::to_string(width) + " x " + std::to_string(height) + " PNG needs " +
+                        std::to_string(needed) + " bytes of RGBA, got " + std::to_string(rgba.size()));
   }
   errno = 0;
   if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
     // stb opens the file with fopen, so errno tells why when opening was the problem.
-    error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
-    return false;
+    return Status::Fail("cannot write " + path +
+                        (errno ? std::string(": ") + std::strerror(errno) : std::string()));
   }
-  return true;
+  return Status::Ok();
 }
 
 }  // namespace engine

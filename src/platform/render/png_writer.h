@@ -3,17 +3,17 @@
 //
 // `rgba` holds width * height pixels of four bytes (red, green, blue, alpha), rows top-down (the
 // first row is the top of the image), as OffscreenContext::ReadPixels gives them. A file already
-// at `path` is replaced. Returns false with a reason in `error` when the size is not positive, the
-// buffer is too small for it, or the file cannot be written (a missing folder, no permission);
-// nothing is thrown.
+// at `path` is replaced. Fails with the reason when the size is not positive, the buffer is too
+// small for it, or the file cannot be written (a missing folder, no permission); nothing is thrown.
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace engine {
 
-bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgba,
-              std::string& error);
+Status WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgba);
 
 }  // namespace engine

@@ -3,8 +3,9 @@
 // the null backend nowhere (headless runs).
 //
 // A host calls Draw once per frame, after the frame's updates, with the size
-// in pixels of the framebuffer to fill. The main camera's aspect follows
-// that size unless the camera overrides it.
+// in pixels of the framebuffer to fill, and keeps the engine's Screen at that
+// size: the main camera's aspect follows the Screen unless the camera
+// overrides it.
 
 #include <memory>
 

@@ -60,6 +60,11 @@ class SignalRef {
   SignalChannel* channel_ = nullptr;
 };
 
+// Set for ReferenceCheck (core/reference_check.h) when it names a channel.
+inline bool IsReferenceSet(const SignalRef& reference) {
+  return reference.IsSet();
+}
+
 // Callback lists are bound on a component's fields rather than as assets.
 using CallbackList = ListenerList<>;
 using IntCallbackList = ListenerList<int>;

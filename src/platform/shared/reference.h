@@ -63,6 +63,13 @@ class Reference {
   SharedVariable<T>* variable_ = nullptr;
 };
 
+// A reference counts as set for ReferenceCheck (core/reference_check.h) when it is assigned: a
+// constant or a bound variable.
+template <class T>
+bool IsReferenceSet(const Reference<T>& reference) {
+  return reference.IsAssigned();
+}
+
 using IntRef = Reference<int>;
 using FloatRef = Reference<float>;
 using BoolRef = Reference<bool>;

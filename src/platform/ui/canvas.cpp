@@ -4,16 +4,20 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/input/pointer.h"
+#include "platform/core/screen.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
 namespace engine {
 
+Canvas::~Canvas() {
+  LeaveRenderWorld(*this, membership_);
+}
+
 Vector2 Canvas::ScreenSize() const {
   if (!IsRootCanvas()) return RootCanvas().ScreenSize();
   if (screenOverride_) return *screenOverride_;
-  return Pointer::Of(engine()).ScreenSize();
+  return Screen::Of(engine()).Size();
 }
 
 float Canvas::ScaleFactor() const {
@@ -65,6 +69,14 @@ void Canvas::Awake() {
   if (IsRootCanvas()) DriveTransform();
   // Pointer routing and the per-frame layout come with the first canvas.
   UiSystem::Of(engine());
+}
+
+void Canvas::OnEnable() {
+  JoinRenderWorld(*this, membership_);
+}
+
+void Canvas::OnDisable() {
+  LeaveRenderWorld(*this, membership_);
 }
 
 void Canvas::DriveTransform() const {

@@ -14,7 +14,7 @@
 // a blend in log space, so that for m = 0.5 a screen twice as wide and half as tall keeps s = 1.
 // m is clamped to [0, 1]. When any of S or R is not positive the factor is 1.
 //
-// Screen size: the Pointer input system's screen unless SetScreenSize overrides it.
+// Screen size: the engine's Screen unless SetScreenSize overrides it.
 //
 // The canvas needs a RectTransform on its own object; Awake adds one if it is missing
 // (CreateCanvas below makes both). The canvas drives that RectTransform and its own Transform:
@@ -23,14 +23,16 @@
 // scale factor.
 //
 // Draw and hit order: canvases with a higher sortingOrder are above lower ones; between equal
-// orders, the canvas created later is above. Within a canvas, later in hierarchy order (depth
-// first, children in sibling order) is above.
+// orders, the canvas created later is above. An enabled canvas on an active object is listed in
+// the render world (creation order), which is where the interface finds its canvases. Within a canvas, later
+// in hierarchy order (depth first, children in sibling order) is above.
 
 #include <optional>
 #include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/math/math.h"
+#include "platform/render/render_world.h"
 
 namespace engine {
 
@@ -43,7 +45,9 @@ class Canvas final : public Component {
   float matchWidthOrHeight = 0;             // 0: follow the width, 1: the height
   int sortingOrder = 0;
 
-  // The screen this canvas covers, in pixels: the override if set, else the input system's.
+  ~Canvas() override;
+
+  // The screen this canvas covers, in pixels: the override if set, else the engine's Screen.
   Vector2 ScreenSize() const;
   void SetScreenSize(Vector2 pixels) { screenOverride_ = pixels; }
   void ClearScreenSize() { screenOverride_.reset(); }
@@ -72,6 +76,8 @@ class Canvas final : public Component {
   RectTransform* rectTransform() const;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   friend class RectTransform;
@@ -79,6 +85,7 @@ class Canvas final : public Component {
   void DriveTransform() const;
 
   std::optional<Vector2> screenOverride_;
+  RenderWorld::Membership membership_;
 };
 
 // A scene root with a Canvas and its RectTransform.

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
 #include "platform/input/pointer.h"
+#include "platform/render/render_world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -60,7 +60,8 @@ void FindTopmost(GameObject& object, Vector2 point, GameObject*& topmost) {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), pointer_(Pointer::Of(engine)) {
+UiSystem::UiSystem(Engine& engine)
+    : engine_(engine), pointer_(Pointer::Of(engine)), world_(RenderWorld::Of(engine)) {
   // The pointer exists first, so its input hook runs before this one.
   inputHook_ = engine_.AddPhaseHook(FramePhase::Input, [this](float) {
     UpdateLayout();
@@ -76,13 +77,12 @@ UiSystem::~UiSystem() {
 
 const std::vector<Canvas*>& UiSystem::RootCanvases() const {
   // Kept between frames: the layout and the hit test run every frame and must
-  // not allocate once the lists have grown.
-  engine_.GetScene().FindObjectsByType(allCanvases_);
+  // not allocate once the list has grown.
   rootCanvases_.clear();
-  for (Canvas* canvas : allCanvases_) {
-    if (canvas->enabled() && canvas->IsRootCanvas()) rootCanvases_.push_back(canvas);
+  for (Canvas* canvas : world_.Canvases()) {
+    if (canvas->IsRootCanvas()) rootCanvases_.push_back(canvas);
   }
-  // Creation order breaks ties, and FindObjectsByType lists in creation order.
+  // Creation order breaks ties, and the render world lists in creation order.
   // An insertion sort: stable, in place (std::stable_sort takes a buffer),
   // and there are only ever a few canvases.
   for (size_t i = 1; i < rootCanvases_.size(); ++i) {

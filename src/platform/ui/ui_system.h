@@ -32,6 +32,7 @@ class Button;
 class Canvas;
 class GameObject;
 class Pointer;
+class RenderWorld;
 
 class UiSystem final : public EngineSystem {
  public:
@@ -53,7 +54,7 @@ class UiSystem final : public EngineSystem {
   // The button holding the current press, or nullptr.
   Button* PressedButton() const;
 
-  // Enabled canvases on active objects that are roots, bottom to top.
+  // Enabled canvases on active objects (the render world's) that are roots, bottom to top.
   const std::vector<Canvas*>& RootCanvases() const;
 
  private:
@@ -64,10 +65,10 @@ class UiSystem final : public EngineSystem {
 
   Engine& engine_;
   Pointer& pointer_;
+  const RenderWorld& world_;
   int inputHook_ = 0;
   int renderHook_ = 0;
   Handle<Button> pressed_;
-  mutable std::vector<Canvas*> allCanvases_;
   mutable std::vector<Canvas*> rootCanvases_;
 };
 

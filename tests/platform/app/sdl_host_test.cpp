@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/recording_audio_backend.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/screen.h"
 #include "platform/input/game_controller.h"
-#include "platform/input/pointer.h"
 #include "support/windowed_test_support.h"
 
 namespace engine::testing {
@@ -51,7 +52,7 @@ void PushKey(SDL_Scancode code, bool repeat) {
 // What each drawn frame looked like from the backend's side.
 struct DrawnFrame {
   int width = 0, height = 0;
-  Vector2 pointerScreen{0, 0};
+  Vector2 screen{0, 0};
   bool overlay = false;
   bool paused = false;
   float unscaledDelta = 0;
@@ -64,8 +65,8 @@ class RecordingBackend final : public RenderBackend {
   std::vector<DrawnFrame>* frames = nullptr;
 
   void Draw(Engine& engine, int width, int height) override {
-    frames->push_back({width, height, Pointer::Of(engine).ScreenSize(), debugOverlay,
-                       engine.ApplicationPaused(), engine.GetTime().unscaledDeltaTime});
+    frames->push_back({width, height, Screen::Of(engine).Size(), debugOverlay, engine.ApplicationPaused(),
+                       engine.GetTime().unscaledDeltaTime});
     if (script) script(static_cast<int>(frames->size()));
   }
 };
@@ -85,13 +86,15 @@ class SdlHostTest : public ::testing::Test {
  protected:
   void SetUp() override { KeepGlDriverMapped(); }
   WindowedRun Run(std::function<void(int frame)> script) {
-    return RunWindowed(engine, options, [this, script]() -> std::unique_ptr<RenderBackend> {
+    BackendSet backends = BackendSet::Null();
+    backends.makeRender = [this, script]() -> std::unique_ptr<RenderBackend> {
       contextCurrentAtFactory = SDL_GL_GetCurrentContext() != nullptr;
       auto backend = std::make_unique<RecordingBackend>();
       backend->script = script;
       backend->frames = &frames;
       return backend;
-    });
+    };
+    return RunWindowed(engine, backends, options);
   }
 
   ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
@@ -106,7 +109,8 @@ TEST_F(SdlHostTest, ANullBackendRunsUntilTheGameAsksToQuit) {
   engine.AddPhaseHook(FramePhase::Render, [&](float) {
     if (++stepped == 3) engine.RequestQuit();
   });
-  const WindowedRun run = RunWindowed(engine, options);
+  BackendSet backends;  // no renderer at all
+  const WindowedRun run = RunWindowed(engine, backends, options);
   ASSERT_NE(run.exit, WindowedExit::Failed) << run.error;
   EXPECT_EQ(run.exit, WindowedExit::QuitRequested);
   EXPECT_EQ(run.frames, 3);
@@ -114,7 +118,7 @@ TEST_F(SdlHostTest, ANullBackendRunsUntilTheGameAsksToQuit) {
   EXPECT_EQ(GameController::Of(engine).DeviceCount(), 0);  // the host's input devices left with it
 }
 
-TEST_F(SdlHostTest, ClosingTheWindowEndsTheRunAndTheDrawableSizeReachesPointerAndBackend) {
+TEST_F(SdlHostTest, ClosingTheWindowEndsTheRunAndTheDrawableSizeReachesScreenAndBackend) {
   const WindowedRun run = Run([](int frame) {
     if (frame == 1) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 120, 200);
     if (frame == 3) PushType(SDL_QUIT);
@@ -126,11 +130,11 @@ TEST_F(SdlHostTest, ClosingTheWindowEndsTheRunAndTheDrawableSizeReachesPointerAn
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_EQ(frames[0].width, 90);
   EXPECT_EQ(frames[0].height, 160);
-  EXPECT_EQ(frames[0].pointerScreen, Vector2(90, 160));
+  EXPECT_EQ(frames[0].screen, Vector2(90, 160));
   for (int i : {1, 2}) {
     EXPECT_EQ(frames[i].width, 120);
     EXPECT_EQ(frames[i].height, 200);
-    EXPECT_EQ(frames[i].pointerScreen, Vector2(120, 200));
+    EXPECT_EQ(frames[i].screen, Vector2(120, 200));
   }
 }
 
@@ -148,7 +152,7 @@ TEST_F(SdlHostTest, FramesRunOnMeasuredTimeAndAStallIsClamped) {
   }
 }
 
-TEST_F(SdlHostTest, PauseAndResumeFollowTheWindowAndTheApp) {
+TEST_F(SdlHostTest, PauseAndResumeFollowTheWindowAndTheAppAndReachTheSound) {
   struct Case {
     const char* name;
     std::function<void()> pause, resume;
@@ -161,6 +165,17 @@ TEST_F(SdlHostTest, PauseAndResumeFollowTheWindowAndTheApp) {
        [] { PushType(SDL_APP_DIDENTERFOREGROUND); }, false},
       {"minimised", [] { PushWindow(SDL_WINDOWEVENT_MINIMIZED); },
        [] { PushWindow(SDL_WINDOWEVENT_RESTORED); }, true},
+      // Two reasons to pause, two to resume: each change is delivered once.
+      {"focus lost, then minimised",
+       [] {
+         PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+         PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+       },
+       [] {
+         PushWindow(SDL_WINDOWEVENT_RESTORED);
+         PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,7 +183,11 @@ TEST_F(SdlHostTest, PauseAndResumeFollowTheWindowAndTheApp) {
     std::vector<bool> calls;
     local.GetScene().CreateObject("recorder").AddComponent<PauseRecorder>(calls);
     std::vector<DrawnFrame> drawn;
-    const WindowedRun run = RunWindowed(local, options, [&]() -> std::unique_ptr<RenderBackend> {
+    BackendSet backends = BackendSet::Null();
+    auto audio = std::make_unique<RecordingAudioBackend>();
+    const RecordingAudioBackend& sound = *audio;
+    backends.audio = std::move(audio);
+    backends.makeRender = [&]() -> std::unique_ptr<RenderBackend> {
       auto backend = std::make_unique<RecordingBackend>();
       backend->frames = &drawn;
       backend->script = [&](int frame) {
@@ -177,9 +196,11 @@ TEST_F(SdlHostTest, PauseAndResumeFollowTheWindowAndTheApp) {
         if (frame == 4) local.RequestQuit();
       };
       return backend;
-    });
+    };
+    const WindowedRun run = RunWindowed(local, backends, options);
     ASSERT_NE(run.exit, WindowedExit::Failed) << run.error;
     EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(sound.Events(), (std::vector<AudioEvent>{AudioEvent::PausedAll(), AudioEvent::ResumedAll()}));
     ASSERT_EQ(drawn.size(), 4u);
     const std::vector<bool> expected = c.sameFrame ? std::vector<bool>{false, false, false, false}
                                                    : std::vector<bool>{false, true, true, false};
@@ -216,10 +237,12 @@ TEST_F(SdlHostTest, NoWindowOrContextIsAnErrorWithSdlsReasonAndNoFrame) {
     ScopedEnv env("SDL_VIDEODRIVER", c.driver);
     Engine local;
     bool made = false;
-    const WindowedRun run = RunWindowed(local, options, [&]() -> std::unique_ptr<RenderBackend> {
+    BackendSet backends = BackendSet::Null();
+    backends.makeRender = [&]() -> std::unique_ptr<RenderBackend> {
       made = true;
       return nullptr;
-    });
+    };
+    const WindowedRun run = RunWindowed(local, backends, options);
     EXPECT_EQ(run.exit, WindowedExit::Failed) << c.why;
     EXPECT_NE(run.error.find(": "), std::string::npos) << run.error;
     EXPECT_GT(run.error.size(), run.error.find(": ") + 2) << "SDL's message is missing: " << run.error;

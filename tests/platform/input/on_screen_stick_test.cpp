@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/screen.h"
 #include "platform/input/game_controller.h"
 #include "platform/input/pointer.h"
 
@@ -14,7 +15,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // A 1000 x 2000 screen: radius 120 pixels, the stick starts below y = 1200.
 class OnScreenStickTest : public ::testing::Test {
  protected:
-  void SetUp() override { pointer.SetScreenSize(1000, 2000); }
+  void SetUp() override { Screen::Of(engine).SetSize(1000, 2000); }
   void Frame() { engine.Step(kFrame); }
   void ExpectStick(Vector2 expected) {
     EXPECT_NEAR(stick.LeftStick().x, expected.x, 1e-5f);
@@ -93,7 +94,7 @@ TEST_F(OnScreenStickTest, OneContactDrivesItAndTheMouseCounts) {
 }
 
 TEST_F(OnScreenStickTest, ACancelledTouchLetsGoAndTheRadiusFollowsTheSmallerSide) {
-  pointer.SetScreenSize(2000, 1000);  // landscape: the smaller side is the height
+  Screen::Of(engine).SetSize(2000, 1000);  // landscape: the smaller side is the height
   pointer.BeginTouch(1, {100, 100});
   Frame();
   EXPECT_FLOAT_EQ(stick.Radius(), 120);

@@ -346,18 +346,5 @@ TEST(TouchTest, GetTouchOutOfRangeIsRefused) {
   EXPECT_THROW(p.GetTouch(-1), std::out_of_range);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Screen
-
-TEST_F(PointerTest, ScreenIsAPortraitPhoneUntilSetAndNeverEmpty) {
-  EXPECT_EQ(pointer.ScreenWidth(), 1080);
-  EXPECT_EQ(pointer.ScreenHeight(), 1920);
-  pointer.SetScreenSize(1170, 2532);
-  EXPECT_EQ(pointer.ScreenSize(), Vector2(1170, 2532));
-  pointer.SetScreenSize(0, -4);
-  EXPECT_EQ(pointer.ScreenWidth(), 1);
-  EXPECT_EQ(pointer.ScreenHeight(), 1);
-}
-
 }  // namespace
 }  // namespace engine::testing

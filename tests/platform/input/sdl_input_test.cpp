@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/screen.h"
 #include "platform/input/game_controller.h"
 #include "platform/input/gamepad_stick.h"
 #include "platform/input/pointer.h"
@@ -99,10 +100,19 @@ class SdlInputTest : public ::testing::Test {
   std::optional<SdlInput> input;
 };
 
-TEST_F(SdlInputTest, WindowSizeEventsSetThePointersScreen) {
-  EXPECT_EQ(pointer.ScreenSize(), Vector2(1000, 2000));
+TEST_F(SdlInputTest, WindowSizesSetTheScreensSizeAndDensity) {
+  Screen& screen = Screen::Of(engine);
+  EXPECT_EQ(screen.Size(), Vector2(1000, 2000));
+  EXPECT_EQ(screen.Density(), 1);
   Feed({Window(SDL_WINDOWEVENT_RESIZED, 600, 800)});
-  EXPECT_EQ(pointer.ScreenSize(), Vector2(600, 800));
+  EXPECT_EQ(screen.Size(), Vector2(600, 800));
+  input->SetWindowSize(300, 400, 900, 1200);  // three pixels a point
+  EXPECT_EQ(screen.Size(), Vector2(900, 1200));
+  EXPECT_EQ(screen.Density(), 3);
+  // Fingers are fractions of the window: they land on the drawable's pixels.
+  Frame({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f)});
+  ASSERT_EQ(pointer.TouchCount(), 1);
+  EXPECT_EQ(pointer.GetTouch(0).position, Vector2(450, 900));
 }
 
 TEST_F(SdlInputTest, TouchDragGivesPixelsWithYUpAndPhasesInOrder) {

@@ -39,51 +39,57 @@ TEST_F(PhysicsContactTest, CollisionEnterFiresOnceForBothPartiesWhileResting) {
   EXPECT_NEAR(seen.relativeVelocity.y, -5.4f, 0.3f);
 }
 
-TEST_F(PhysicsContactTest, TriggerReportsEnterThenStayEveryStepThenExitOnce) {
-  GameObject& gate = Box("gate", {0, 0, 0}, {2, 2, 2}, /*trigger=*/true);
-  Log(gate);
-  GameObject& ball = Ball("ball", {0, 0, -3}, 0.5f, /*gravity=*/false);
-  Log(ball);
-  auto& rb = *ball.GetComponent<Rigidbody>();
-  rb.SetVelocity({0, 0, 5});
-
-  Step(60);  // 6 m: in at z = -1.5, out at z = 1.5
-
-  for (const char* receiver : {"ball", "gate"}) {
-    SCOPED_TRACE(receiver);
-    const std::string other = std::string(receiver) == "ball" ? "gate" : "ball";
-    std::vector<int> stays;
-    int enterStep = -1;
-    int exitStep = -1;
-    int enters = 0;
-    int exits = 0;
-    for (size_t i = 0; i < journal.entries.size(); ++i) {
-      const std::string& e = journal.entries[i];
-      if (!e.starts_with(std::string(receiver) + ".")) continue;
-      if (e == std::string(receiver) + ".TriggerEnter(" + other + ")") {
-        ++enters;
-        enterStep = journal.steps[i];
-      } else if (e == std::string(receiver) + ".TriggerStay(" + other + ")") {
-        stays.push_back(journal.steps[i]);
-      } else if (e == std::string(receiver) + ".TriggerExit(" + other + ")") {
-        ++exits;
-        exitStep = journal.steps[i];
-      } else {
-        ADD_FAILURE() << "unexpected " << e;
-      }
+TEST_F(PhysicsContactTest, TriggerEventsOfEachStep) {
+  // A ball not under gravity flies along +z through a static 2 m trigger
+  // cube; contacts are those of the poses each step starts from. Per step,
+  // the events the gate receives, in order: E = enter, S = stay, X = exit.
+  // The ball receives the same, each right after the gate (created first).
+  struct Case {
+    const char* name;
+    float startZ;
+    float speed;        // m/s: 50 is 1 m per step
+    int disableGateAt;  // the step before which the gate is disabled, 0 = never
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      // In at z = -1, 0, 1 (a 0.5 m sphere reaches the faces at +-1.5).
+      {"enters, stays three steps, leaves", -2, 50, 0, {"", "ES", "S", "S", "X", ""}},
+      {"overlaps for one step only", -2.2f, 100, 0, {"", "ES", "X", ""}},
+      // From z = -2.5 to 2.5: no step starts in the gate.
+      {"crosses between two steps", -2.5f, 250, 0, {"", "", ""}},
+      {"gate disabled while overlapping", -2, 50, 3, {"", "ES", "", "", "", ""}},
+  };
+  auto expand = [](const std::string& codes) {
+    std::vector<std::string> out;
+    for (char code : codes) {
+      const std::string kind = code == 'E' ? "TriggerEnter" : code == 'S' ? "TriggerStay" : "TriggerExit";
+      out.push_back("gate." + kind + "(ball)");
+      out.push_back("ball." + kind + "(gate)");
     }
-    EXPECT_EQ(enters, 1);
-    EXPECT_EQ(exits, 1);
-    ASSERT_FALSE(stays.empty());
-    // Stay on every step strictly between enter and exit, once each.
-    EXPECT_EQ(stays.front(), enterStep + 1);
-    EXPECT_EQ(stays.back(), exitStep - 1);
-    EXPECT_EQ(static_cast<int>(stays.size()), exitStep - enterStep - 1);
-    // 3 m of overlap at 5 m/s is 30 steps.
-    EXPECT_NEAR(exitStep - enterStep, 30, 2);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& gate = Box("gate", {0, 0, 0}, {2, 2, 2}, /*trigger=*/true);
+    Log(gate);
+    GameObject& ball = Ball("ball", {0, 0, c.startZ}, 0.5f, /*gravity=*/false);
+    Log(ball);
+    auto& rb = *ball.GetComponent<Rigidbody>();
+    rb.SetVelocity({0, 0, c.speed});
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const int step = static_cast<int>(i) + 1;
+      SCOPED_TRACE("step " + std::to_string(step));
+      if (step == c.disableGateAt) gate.GetComponent<BoxCollider>()->SetEnabled(false);
+      journal.Clear();
+      Step();
+      EXPECT_EQ(journal.entries, expand(c.steps[i]));
+    }
+    // A trigger takes no part in the response.
+    EXPECT_NEAR(rb.Velocity().z, c.speed, 1e-4f);
+    scene().Destroy(gate);
+    scene().Destroy(ball);
+    Step();
   }
-  // A trigger takes no part in the response.
-  EXPECT_NEAR(rb.Velocity().z, 5, 1e-5f);
 }
 
 TEST_F(PhysicsContactTest, WhichPairingsReport) {
@@ -162,10 +168,16 @@ TEST_F(PhysicsContactTest, EventsOfOneStepFollowColliderCreationOrder) {
   EXPECT_EQ(journal.entries, (std::vector<std::string>{
                                  "b1.TriggerEnter(gate)",
                                  "gate.TriggerEnter(b1)",
+                                 "b1.TriggerStay(gate)",
+                                 "gate.TriggerStay(b1)",
                                  "gate.TriggerEnter(b2)",
                                  "b2.TriggerEnter(gate)",
+                                 "gate.TriggerStay(b2)",
+                                 "b2.TriggerStay(gate)",
                                  "gate.TriggerEnter(b3)",
                                  "b3.TriggerEnter(gate)",
+                                 "gate.TriggerStay(b3)",
+                                 "b3.TriggerStay(gate)",
                              }));
   journal.Clear();
   Step();
@@ -194,7 +206,9 @@ TEST_F(PhysicsContactTest, CallbackDestroyingTheOtherObjectSkipsItsRemainingEven
 
   Step();
   EXPECT_EQ(journal.entries, (std::vector<std::string>{"gate.TriggerEnter(b1)", "gate.TriggerEnter(b2)",
-                                                       "gate.TriggerEnter(b2)", "b2.TriggerEnter(gate)"}));
+                                                       "gate.TriggerEnter(b2)", "b2.TriggerEnter(gate)",
+                                                       "gate.TriggerStay(b2)", "gate.TriggerStay(b2)",
+                                                       "b2.TriggerStay(gate)"}));
   journal.Clear();
   Step(3);
   EXPECT_EQ(std::count_if(journal.entries.begin(), journal.entries.end(),
@@ -222,7 +236,9 @@ TEST_F(PhysicsContactTest, CallbackDeactivatingItsOwnObjectEndsItsContactsSilent
   gate.SetActive(true);
   Step();
   EXPECT_EQ(journal.entries, (std::vector<std::string>{"gate.TriggerEnter(b1)", "b1.TriggerEnter(gate)",
-                                                       "gate.TriggerEnter(b2)", "b2.TriggerEnter(gate)"}));
+                                                       "gate.TriggerStay(b1)", "b1.TriggerStay(gate)",
+                                                       "gate.TriggerEnter(b2)", "b2.TriggerEnter(gate)",
+                                                       "gate.TriggerStay(b2)", "b2.TriggerStay(gate)"}));
 }
 
 TEST_F(PhysicsContactTest, DisablingAColliderDropsItsContactsWithoutExit) {
@@ -231,7 +247,7 @@ TEST_F(PhysicsContactTest, DisablingAColliderDropsItsContactsWithoutExit) {
   GameObject& ball = Ball("ball", {0, 0, 0}, 0.3f, false);
   Log(ball);
   Step(2);
-  ASSERT_EQ(CountOf("gate.TriggerStay(ball)"), 1);
+  ASSERT_EQ(CountOf("gate.TriggerStay(ball)"), 2);
 
   journal.Clear();
   ball.GetComponent<SphereCollider>()->SetEnabled(false);
@@ -241,8 +257,8 @@ TEST_F(PhysicsContactTest, DisablingAColliderDropsItsContactsWithoutExit) {
 
   ball.GetComponent<SphereCollider>()->SetEnabled(true);
   Step();
-  EXPECT_EQ(journal.entries,
-            (std::vector<std::string>{"gate.TriggerEnter(ball)", "ball.TriggerEnter(gate)"}));
+  EXPECT_EQ(journal.entries, (std::vector<std::string>{"gate.TriggerEnter(ball)", "ball.TriggerEnter(gate)",
+                                                       "gate.TriggerStay(ball)", "ball.TriggerStay(gate)"}));
 }
 
 TEST_F(PhysicsContactTest, CompoundBodiesReportTheChildCollidersThatTouched) {

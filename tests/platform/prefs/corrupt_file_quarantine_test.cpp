@@ -4,8 +4,10 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/prefs/prefs_test_support.h"
 
@@ -41,8 +43,9 @@ TEST_F(CorruptFileQuarantineTest, NameCarriesTheLocalTimeOfTheMove) {
     ::unsetenv("TZ");
   }
   ::tzset();
-  EXPECT_EQ(result.movedTo, dir_ / "prefs.json.corrupt-20231114-221320");
-  EXPECT_EQ(ReadFile(result.movedTo), "bad");
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_EQ(*result, dir_ / "prefs.json.corrupt-20231114-221320");
+  EXPECT_EQ(ReadFile(*result), "bad");
 }
 
 TEST_F(CorruptFileQuarantineTest, SameSecondGetsNumberedNamesAndNothingIsReplaced) {
@@ -51,8 +54,8 @@ TEST_F(CorruptFileQuarantineTest, SameSecondGetsNumberedNamesAndNothingIsReplace
   for (const char* content : {"one", "two", "three"}) {
     WriteFile(file_, content);
     const auto result = MoveCorruptFileAside(file_, now);
-    ASSERT_FALSE(result.movedTo.empty()) << result.error;
-    moved.push_back(result.movedTo);
+    ASSERT_TRUE(result) << result.error();
+    moved.push_back(*result);
   }
   EXPECT_EQ(moved[1].string(), moved[0].string() + "-2");
   EXPECT_EQ(moved[2].string(), moved[0].string() + "-3");
@@ -64,8 +67,8 @@ TEST_F(CorruptFileQuarantineTest, SameSecondGetsNumberedNamesAndNothingIsReplace
 
 TEST_F(CorruptFileQuarantineTest, MissingFileReportsWhy) {
   const auto result = MoveCorruptFileAside(file_, 1700000000);
-  EXPECT_TRUE(result.movedTo.empty());
-  EXPECT_FALSE(result.error.empty());
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), std::system_category().message(ENOENT));
   EXPECT_TRUE(prefs_test::EntryNames(dir_).empty());
 }
 

@@ -8,7 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/input/pointer.h"
+#include "platform/core/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
@@ -38,7 +38,7 @@ class CameraTest : public ::testing::Test {
   }
 
   Engine engine;
-  Pointer& pointer = Pointer::Of(engine);
+  Screen& screen = Screen::Of(engine);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -75,7 +75,7 @@ TEST_F(CameraTest, DefaultsAndTheScreensPixelSize) {
   EXPECT_EQ(camera.PixelHeight(), 1920);
   EXPECT_FLOAT_EQ(camera.Aspect(), 0.5625f);
 
-  pointer.SetScreenSize(1170, 2532);
+  screen.SetSize(1170, 2532);
   EXPECT_EQ(camera.PixelWidth(), 1170);
   EXPECT_FLOAT_EQ(camera.Aspect(), 1170.0f / 2532.0f);
 
@@ -157,9 +157,9 @@ TEST_F(CameraTest, ScreenAndViewportPointsMapBackIntoTheWorld) {
   const Vector3 points[] = {{0, 0, 0}, {3, 4, 10}, {-20, 7, 40}, {5, -3, 2}};
   for (const Vector3& p : points) {
     SCOPED_TRACE(::testing::Message() << p.x << ", " << p.y << ", " << p.z);
-    const Vector3 screen = camera.WorldToScreenPoint(p);
-    ASSERT_GT(screen.z, 0) << "in front of the camera";
-    ExpectNear(camera.ScreenToWorldPoint(screen), p);
+    const Vector3 onScreen = camera.WorldToScreenPoint(p);
+    ASSERT_GT(onScreen.z, 0) << "in front of the camera";
+    ExpectNear(camera.ScreenToWorldPoint(onScreen), p);
     ExpectNear(camera.ViewportToWorldPoint(camera.WorldToViewportPoint(p)), p);
   }
 }
@@ -249,7 +249,7 @@ TEST_F(CameraTest, AnElementPlacedFromTheScreenPointSitsOverTheWorldPoint) {
   };
   const Case cases[] = {
       {"at the centre", {0, 0, 10}}, {"off to one side", {3, 5, 20}}, {"low and left", {-4, -2, 8}}};
-  pointer.SetScreenSize(2160, 3840);
+  screen.SetSize(2160, 3840);
   Camera& camera = MakeCamera();
   Canvas& canvas = CreateCanvas(engine.GetScene(), "canvas");
   ASSERT_EQ(canvas.ScaleFactor(), 2.0f);

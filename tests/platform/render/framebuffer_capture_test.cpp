@@ -24,8 +24,8 @@ TEST_F(FramebufferCaptureTest, AScreenshotHoldsWhatWasDrawnTopRowFirst) {
       std::filesystem::temp_directory_path() /
       ("framebuffer_capture_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
        ".png");
-  std::string error;
-  ASSERT_TRUE(SaveFramebufferPng(kWidth, kHeight, path.string(), error)) << error;
+  const Status saved = SaveFramebufferPng(kWidth, kHeight, path.string());
+  ASSERT_TRUE(saved.ok()) << saved.error();
   int width = 0, height = 0, channels = 0;
   uint8_t* read = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
   std::filesystem::remove(path);
@@ -35,14 +35,15 @@ TEST_F(FramebufferCaptureTest, AScreenshotHoldsWhatWasDrawnTopRowFirst) {
   EXPECT_EQ(std::vector<uint8_t>(read, read + pixels.size()), pixels);
   stbi_image_free(read);
 
-  EXPECT_FALSE(SaveFramebufferPng(kWidth, kHeight, "/nonexistent/folder/shot.png", error));
-  EXPECT_NE(error.find("/nonexistent/folder/shot.png"), std::string::npos) << error;
+  const Status refused = SaveFramebufferPng(kWidth, kHeight, "/nonexistent/folder/shot.png");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("/nonexistent/folder/shot.png"), std::string::npos) << refused.error();
 }
 
 TEST(OffscreenContextCreation, ASizeBelowOnePixelIsRefusedWithAReason) {
-  std::string error;
-  EXPECT_EQ(OffscreenContext::Create(0, 10, error), nullptr);
-  EXPECT_NE(error.find("size"), std::string::npos) << error;
+  const auto made = OffscreenContext::Create(0, 10);
+  ASSERT_FALSE(made.ok());
+  EXPECT_NE(made.error().find("size"), std::string::npos) << made.error();
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(SceneTest, ACameraThatSeesAnotherScreenSizeIsWarnedAboutOnce) {
   LogCapture log;
   Render();
   EXPECT_EQ(log.Count(LogLevel::Warning), 0);
-  pointer.SetScreenSize(kWidth * 2, kHeight);
+  screen.SetSize(kWidth * 2, kHeight);
   Render();
   Render();
   EXPECT_EQ(log.Count(LogLevel::Warning, "screen size"), 1);
@@ -303,10 +303,10 @@ TEST_F(CanvasDrawTest, TheCanvasDrawsWithoutACamera) {
 // A missing font
 
 TEST_F(GlRenderTest, AMissingFontLogsOnceAndDrawsNoTextButEverythingElse) {
-  std::string error;
   LogCapture log;
-  backend = MakeGlRenderBackend("/nonexistent/font.ttf", error);
-  ASSERT_TRUE(backend) << error;
+  auto made = MakeGlRenderBackend("/nonexistent/font.ttf");
+  ASSERT_TRUE(made.ok()) << made.error();
+  backend = std::move(*made);
   EXPECT_EQ(log.Count(LogLevel::Error, "font"), 1);
 
   Canvas& canvas = CreateCanvas(scene(), "canvas");
@@ -327,9 +327,9 @@ TEST_F(GlRenderTest, AMissingFontLogsOnceAndDrawsNoTextButEverythingElse) {
 }
 
 TEST(GlRenderBackendCreation, WithoutACurrentContextItFailsWithAReason) {
-  std::string error;
-  EXPECT_EQ(MakeGlRenderBackend(error), nullptr);
-  EXPECT_NE(error.find("context"), std::string::npos) << error;
+  const auto made = MakeGlRenderBackend();
+  ASSERT_FALSE(made.ok());
+  EXPECT_NE(made.error().find("context"), std::string::npos) << made.error();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/input/pointer.h"
+#include "platform/core/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_render_backend.h"
 #include "platform/render/gl/offscreen_context.h"
@@ -54,12 +54,13 @@ class GlRenderTest : public ::testing::Test {
   static constexpr int kHeight = 240;
 
   void SetUp() override {
-    std::string error;
-    context = OffscreenContext::Create(kWidth, kHeight, error);
-    if (!context) GTEST_SKIP() << "no offscreen GL context: " << error;
-    backend = MakeGlRenderBackend(error);
-    ASSERT_TRUE(backend) << error;
-    pointer.SetScreenSize(kWidth, kHeight);
+    auto madeContext = OffscreenContext::Create(kWidth, kHeight);
+    if (!madeContext) GTEST_SKIP() << "no offscreen GL context: " << madeContext.error();
+    context = std::move(*madeContext);
+    auto madeBackend = MakeGlRenderBackend();
+    ASSERT_TRUE(madeBackend.ok()) << madeBackend.error();
+    backend = std::move(*madeBackend);
+    screen.SetSize(kWidth, kHeight);
   }
 
   void TearDown() override {
@@ -101,7 +102,7 @@ class GlRenderTest : public ::testing::Test {
     const uint8_t* p = &pixels[(static_cast<size_t>(row) * kWidth + static_cast<size_t>(column)) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
-  Rgba At(Vector3 screen) const { return At(screen.x, screen.y); }
+  Rgba At(Vector3 point) const { return At(point.x, point.y); }
   Rgba AtWorld(const Camera& camera, Vector3 world) const { return At(camera.WorldToScreenPoint(world)); }
 
   // How many pixels in the screen rectangle [x0, x1) x [y0, y1) pass `test`.
@@ -130,7 +131,7 @@ class GlRenderTest : public ::testing::Test {
   }
 
   Engine engine;
-  Pointer& pointer = Pointer::Of(engine);
+  Screen& screen = Screen::Of(engine);
   std::unique_ptr<OffscreenContext> context;
   std::unique_ptr<RenderBackend> backend;
   std::vector<uint8_t> pixels;

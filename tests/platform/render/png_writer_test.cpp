@@ -33,8 +33,8 @@ TEST_F(PngWriterTest, WhatIsWrittenReadsBackTopRowFirst) {
     rgba.insert(rgba.end(), {static_cast<uint8_t>(10 * i), static_cast<uint8_t>(100 + i),
                              static_cast<uint8_t>(250 - i), static_cast<uint8_t>(128 + 20 * i)});
   const std::string path = (folder / "image.png").string();
-  std::string error;
-  ASSERT_TRUE(WritePng(path, kWidth, kHeight, rgba, error)) << error;
+  const Status written = WritePng(path, kWidth, kHeight, rgba);
+  ASSERT_TRUE(written.ok()) << written.error();
 
   int width = 0, height = 0, channels = 0;
   uint8_t* read = stbi_load(path.c_str(), &width, &height, &channels, 4);
@@ -47,7 +47,7 @@ TEST_F(PngWriterTest, WhatIsWrittenReadsBackTopRowFirst) {
 
   // Writing again replaces the file.
   std::vector<uint8_t> black(4 * 4 * 4, 0);
-  ASSERT_TRUE(WritePng(path, 4, 4, black, error)) << error;
+  ASSERT_TRUE(WritePng(path, 4, 4, black).ok());
   read = stbi_load(path.c_str(), &width, &height, &channels, 4);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(width, 4);
@@ -71,9 +71,9 @@ TEST_F(PngWriterTest, RefusesWhatCannotBeWrittenWithAReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    EXPECT_FALSE(WritePng(c.path, c.width, c.height, pixel, error));
-    EXPECT_NE(error.find(c.reasonMentions), std::string::npos) << error;
+    const Status refused = WritePng(c.path, c.width, c.height, pixel);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find(c.reasonMentions), std::string::npos) << refused.error();
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "big.png"));
 }

@@ -22,8 +22,7 @@ struct Box {
 class TextLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    if (!atlas.Build(kDefaultFontPath, error)) GTEST_SKIP() << error;
+    if (const Status built = atlas.Build(kDefaultFontPath); !built) GTEST_SKIP() << built.error();
   }
 
   // Lays out and returns the bounding box of the glyph quads.
@@ -139,9 +138,9 @@ TEST_F(TextLayoutTest, EveryByteSequenceDrawsAGlyphPerCharacter) {
 
 TEST(FontAtlasMissing, AnUnreadableFontLeavesNoGlyphsAndNoText) {
   FontAtlas atlas;
-  std::string error;
-  EXPECT_FALSE(atlas.Build("/nonexistent/font.ttf", error));
-  EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
+  const Status built = atlas.Build("/nonexistent/font.ttf");
+  ASSERT_FALSE(built.ok());
+  EXPECT_NE(built.error().find("/nonexistent/font.ttf"), std::string::npos) << built.error();
   EXPECT_FALSE(atlas.HasGlyphs());
   EXPECT_EQ(atlas.Find('A'), nullptr);
   // The white block is still there for untextured drawing.

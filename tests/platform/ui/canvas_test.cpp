@@ -1,14 +1,20 @@
 #include "platform/ui/canvas.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "platform/render/render_world.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "ui_fixture.h"
 
 namespace engine::testing {
 namespace {
+
+using ::testing::ElementsAre;
 
 using CanvasTest = UiTest;
 
@@ -57,9 +63,9 @@ TEST_F(CanvasTest, ScaleFactorIsExactAtTheEndsOfTheMatch) {
   EXPECT_EQ(canvas.ScaleFactor(), 2.0f);
 }
 
-TEST_F(CanvasTest, ScreenSizeComesFromTheInputSystemUnlessOverridden) {
+TEST_F(CanvasTest, ScreenSizeComesFromTheEnginesScreenUnlessOverridden) {
   Canvas& canvas = MakeCanvas({1080, 1920});
-  pointer.SetScreenSize(2160, 3840);
+  screen.SetSize(2160, 3840);
   EXPECT_EQ(canvas.ScreenSize(), Vector2(2160, 3840));
   EXPECT_EQ(canvas.ScaleFactor(), 2.0f);
   canvas.SetScreenSize({540, 960});
@@ -72,13 +78,13 @@ TEST_F(CanvasTest, ScreenSizeComesFromTheInputSystemUnlessOverridden) {
 // Canvas space
 
 TEST_F(CanvasTest, CanvasCoversTheScreenWithWorldSpaceInPixels) {
-  for (Vector2 screen : {Vector2(1080, 1920), Vector2(2160, 3840), Vector2(1170, 2532)}) {
-    SCOPED_TRACE(::testing::Message() << screen.x << " x " << screen.y);
-    Canvas& canvas = MakeCanvas(screen);
+  for (Vector2 pixels : {Vector2(1080, 1920), Vector2(2160, 3840), Vector2(1170, 2532)}) {
+    SCOPED_TRACE(::testing::Message() << pixels.x << " x " << pixels.y);
+    Canvas& canvas = MakeCanvas(pixels);
     const float s = canvas.ScaleFactor();
-    ExpectVec2Near(canvas.Size(), screen / s);
-    ExpectRectNear(canvas.rectTransform()->ScreenRect(), {0, 0, screen.x, screen.y});
-    EXPECT_EQ(canvas.transform().Position(), Vector3(screen * 0.5f, 0));
+    ExpectVec2Near(canvas.Size(), pixels / s);
+    ExpectRectNear(canvas.rectTransform()->ScreenRect(), {0, 0, pixels.x, pixels.y});
+    EXPECT_EQ(canvas.transform().Position(), Vector3(pixels * 0.5f, 0));
     EXPECT_EQ(canvas.transform().LocalScale(), Vector3(s));
   }
 }
@@ -98,14 +104,14 @@ TEST_F(CanvasTest, CanvasUnderAnotherObjectStillCoversTheScreen) {
   GameObject& holder = scene().CreateObject("holder");
   holder.transform().SetLocalPosition({100, -50, 3});
   holder.transform().SetLocalScale({2, 4, 1});
-  pointer.SetScreenSize(2160, 3840);
+  screen.SetSize(2160, 3840);
   GameObject& object = scene().CreateObject("canvas", &holder.transform());
   Canvas& canvas = object.AddComponent<Canvas>();
   ExpectRectNear(canvas.rectTransform()->ScreenRect(), {0, 0, 2160, 3840});
 }
 
 TEST_F(CanvasTest, AnElementParentedUnderANewCanvasWithItsWorldPoseKeptStaysPut) {
-  pointer.SetScreenSize(2160, 3840);
+  screen.SetSize(2160, 3840);
   Canvas& canvas = CreateCanvas(scene(), "canvas");
   GameObject& label = scene().CreateObject("label");
   label.transform().SetPosition({300, 400, 0});
@@ -161,6 +167,38 @@ TEST_F(CanvasTest, NestedCanvasReportsItsRootsScale) {
   EXPECT_EQ(inner.ScaleFactor(), 2.0f);
   // Laid out as an element of the outer canvas, not over the whole screen.
   ExpectRectNear(panel.ScreenRect(), {980, 1820, 200, 200});
+}
+
+TEST_F(CanvasTest, TheInterfaceFindsItsCanvasesInTheRenderWorld) {
+  const auto listed = [&] {
+    const auto canvases = RenderWorld::Of(engine).Canvases();
+    return std::vector<Canvas*>(canvases.begin(), canvases.end());
+  };
+  Canvas& first = MakeCanvas({1080, 1920}, "first");
+  Canvas& second = CreateCanvas(scene(), "second");
+  Canvas& nested = Element(second, "panel").gameObject().AddComponent<Canvas>();
+  Canvas& third = CreateCanvas(scene(), "third");
+  EXPECT_THAT(listed(), ElementsAre(&first, &second, &nested, &third));
+  const UiSystem& ui = UiSystem::Of(engine);
+  EXPECT_THAT(ui.RootCanvases(), ElementsAre(&first, &second, &third));
+
+  // Sorting order first, creation order between equals.
+  first.sortingOrder = 1;
+  third.sortingOrder = -1;
+  EXPECT_THAT(ui.RootCanvases(), ElementsAre(&third, &second, &first));
+  first.sortingOrder = third.sortingOrder = 0;
+
+  first.SetEnabled(false);
+  second.gameObject().SetActive(false);
+  EXPECT_THAT(listed(), ElementsAre(&third));
+  EXPECT_THAT(ui.RootCanvases(), ElementsAre(&third));
+  second.gameObject().SetActive(true);
+  first.SetEnabled(true);
+  EXPECT_THAT(ui.RootCanvases(), ElementsAre(&first, &second, &third));
+
+  scene().Destroy(second.gameObject());
+  Step();
+  EXPECT_THAT(listed(), ElementsAre(&first, &third));
 }
 
 }  // namespace

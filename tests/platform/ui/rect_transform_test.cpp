@@ -184,10 +184,10 @@ TEST_F(RectTransformTest, ChildrenFollowTheirParentsResizeAndKeepTheirAnchoredPo
 TEST_F(RectTransformTest, ElementsFollowAScreenChange) {
   Canvas& canvas = MakeCanvas();
   RectTransform& badge = Element(canvas, "badge", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}});
-  pointer.SetScreenSize(2160, 3840);
+  screen.SetSize(2160, 3840);
   Step();
   EXPECT_EQ(Vector2(badge.transform().Position()), Vector2(2160 - 20, 3840 - 20));
-  pointer.SetScreenSize(1080, 2340);  // taller: the width still rules the scale
+  screen.SetSize(1080, 2340);  // taller: the width still rules the scale
   Step();
   EXPECT_EQ(Vector2(badge.transform().Position()), Vector2(1080 - 10, 2340 - 10));
 }

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/screen.h"
 #include "platform/input/pointer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -43,9 +44,9 @@ class UiTest : public ::testing::Test {
   Scene& scene() { return engine.GetScene(); }
   void Step(int frames = 1) { engine.StepFrames(frames, kFrame); }
 
-  // A canvas for the reference resolution on a screen of `screen` pixels.
-  Canvas& MakeCanvas(Vector2 screen = {1080, 1920}, std::string_view name = "canvas") {
-    pointer.SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  // A canvas for the reference resolution on a screen of `pixels`.
+  Canvas& MakeCanvas(Vector2 pixels = {1080, 1920}, std::string_view name = "canvas") {
+    screen.SetSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
     return CreateCanvas(scene(), name);
   }
 
@@ -63,6 +64,7 @@ class UiTest : public ::testing::Test {
 
   Engine engine;
   Pointer& pointer = Pointer::Of(engine);
+  Screen& screen = Screen::Of(engine);
 };
 
 }  // namespace engine::testing

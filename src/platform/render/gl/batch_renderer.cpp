@@ -36,8 +36,8 @@ BatchRenderer::~BatchRenderer() {
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
 }
 
-bool BatchRenderer::Init(std::string& error) {
-  if (!program_.Build("batch", kVertexShader, kFragmentShader, error)) return false;
+Status BatchRenderer::Init() {
+  if (Status built = program_.Build("batch", kVertexShader, kFragmentShader); !built) return built;
   viewProjection_ = program_.Uniform("uViewProjection");
   atlas_ = program_.Uniform("uAtlas");
   glGenVertexArrays(1, &vertexArray_);
@@ -54,7 +54,7 @@ bool BatchRenderer::Init(std::string& error) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(BatchVertex, color)));
   glBindVertexArray(0);
-  return true;
+  return Status::Ok();
 }
 
 void BatchRenderer::Draw(GLenum mode, const Matrix4& viewProjection, GLuint texture) {

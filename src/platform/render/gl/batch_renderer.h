@@ -4,9 +4,9 @@
 // depth and culling state are the caller's; the batch sets only its program, vertex array and
 // texture.
 
-#include <string>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/math/math.h"
 #include "platform/render/gl/batch_vertex.h"
 #include "platform/render/gl/gl_buffers.h"
@@ -21,7 +21,8 @@ class BatchRenderer {
   BatchRenderer(const BatchRenderer&) = delete;
   BatchRenderer& operator=(const BatchRenderer&) = delete;
 
-  bool Init(std::string& error);
+  // Fails when the batch shader does not build, with the reason.
+  Status Init();
 
   // Append here, then Draw.
   std::vector<BatchVertex>& Vertices() { return vertices_; }

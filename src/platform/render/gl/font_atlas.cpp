@@ -19,19 +19,13 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-bool FontAtlas::Build(const std::string& path, std::string& error) {
+Status FontAtlas::Build(const std::string& path) {
   ResetImage();
   std::vector<unsigned char> font;
-  if (!ReadFile(path, font)) {
-    error = "cannot read the font " + path;
-    return false;
-  }
+  if (!ReadFile(path, font)) return Status::Fail("cannot read the font " + path);
   const int offset = stbtt_GetFontOffsetForIndex(font.data(), 0);
   stbtt_fontinfo info;
-  if (offset < 0 || !stbtt_InitFont(&info, font.data(), offset)) {
-    error = path + " is not a font";
-    return false;
-  }
+  if (offset < 0 || !stbtt_InitFont(&info, font.data(), offset)) return Status::Fail(path + " is not a font");
   constexpr int kCount = static_cast<int>(kLastCodepoint - kFirstCodepoint + 1);
   std::vector<stbtt_bakedchar> baked(kCount);
   // Leave the white block's rows out of the packing area.
@@ -39,9 +33,8 @@ bool FontAtlas::Build(const std::string& path, std::string& error) {
       stbtt_BakeFontBitmap(font.data(), offset, kBakedPixelHeight, pixels_.data(), kWidth,
                            kHeight - kWhiteBlock, static_cast<int>(kFirstCodepoint), kCount, baked.data());
   if (rows <= 0) {
-    error = "the glyphs of " + path + " do not fit the atlas";
     ResetImage();
-    return false;
+    return Status::Fail("the glyphs of " + path + " do not fit the atlas");
   }
   int ascent = 0;
   int descent = 0;
@@ -63,7 +56,7 @@ bool FontAtlas::Build(const std::string& path, std::string& error) {
     g.advance = b.xadvance;
     glyphs_.push_back(g);
   }
-  return true;
+  return Status::Ok();
 }
 
 void FontAtlas::ResetImage() {

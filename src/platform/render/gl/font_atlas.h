@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/math/math.h"
 
 namespace engine::gl {
@@ -33,9 +34,9 @@ class FontAtlas {
     float advance;  // baked pixels
   };
 
-  // Always makes the image with its white block; false (with the reason) when the font at `path`
+  // Always makes the image with its white block; fails (with the reason) when the font at `path`
   // could not be loaded or baked.
-  bool Build(const std::string& path, std::string& error);
+  Status Build(const std::string& path);
 
   bool HasGlyphs() const { return !glyphs_.empty(); }
   // The glyph for a codepoint, '?' for one not baked; nullptr without glyphs.

@@ -22,10 +22,10 @@ void ReadFramebuffer(int width, int height, std::vector<uint8_t>& rgba) {
   }
 }
 
-bool SaveFramebufferPng(int width, int height, const std::string& path, std::string& error) {
+Status SaveFramebufferPng(int width, int height, const std::string& path) {
   std::vector<uint8_t> rgba;
   ReadFramebuffer(width, height, rgba);
-  return WritePng(path, std::max(width, 1), std::max(height, 1), rgba, error);
+  return WritePng(path, std::max(width, 1), std::max(height, 1), rgba);
 }
 
 }  // namespace engine

@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.h"
+
 namespace engine {
 
 // `rgba` is resized to width * height * 4; a kept vector reads without allocating again.
 void ReadFramebuffer(int width, int height, std::vector<uint8_t>& rgba);
 
-// Reads the framebuffer and writes it as a PNG file; false with the reason when the file cannot
-// be written (see WritePng).
-bool SaveFramebufferPng(int width, int height, const std::string& path, std::string& error);
+// Reads the framebuffer and writes it as a PNG file; fails with the reason when the file cannot be
+// written (see WritePng).
+Status SaveFramebufferPng(int width, int height, const std::string& path);
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "platform/render/gl/mesh_pass.h"
 #include "platform/render/gl/particle_pass.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/render_world.h"
 #include "platform/ui/ui_system.h"
 
 namespace engine {
@@ -27,11 +28,11 @@ class GlRenderBackend final : public RenderBackend {
   GlRenderBackend(const GlRenderBackend&) = delete;
   GlRenderBackend& operator=(const GlRenderBackend&) = delete;
 
-  bool Init(const std::string& fontPath, std::string& error);
+  Status Init(const std::string& fontPath);
   void Draw(Engine& engine, int width, int height) override;
 
  private:
-  void DrawScene(Engine& engine, const Camera& camera, int width, int height);
+  void DrawScene(Engine& engine, const RenderWorld& world, const Camera& camera, int width, int height);
   void CallGizmos(Engine& engine);
   void DrawCanvases(Engine& engine, int width, int height);
 
@@ -41,30 +42,26 @@ class GlRenderBackend final : public RenderBackend {
   gl::FontAtlas atlas_;
   gl::CanvasBatch canvases_;
   GLuint atlasTexture_ = 0;
-  std::vector<LineRenderer*> lines_;
   bool warnedPixelSize_ = false;
 };
 
-bool GlRenderBackend::Init(const std::string& fontPath, std::string& error) {
-  if (!glGetString(GL_VERSION)) {
-    error = "the GL backend needs a current GL context";
-    return false;
-  }
+Status GlRenderBackend::Init(const std::string& fontPath) {
+  if (!glGetString(GL_VERSION)) return Status::Fail("the GL backend needs a current GL context");
   GLint major = 0;
   GLint minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
   if (major < 3 || (major == 3 && minor < 3)) {
-    error =
-        "the GL backend needs GL 3.3, the context has " + std::to_string(major) + "." + std::to_string(minor);
-    return false;
+    return Status::Fail("the GL backend needs GL 3.3, the context has " + std::to_string(major) + "." +
+                        std::to_string(minor));
   }
-  if (!meshes_.Init(error) || !batch_.Init(error)) return false;
-  if (!particles_.Init(meshes_.Mesh(PrimitiveMesh::Quad), meshes_.Mesh(PrimitiveMesh::Box), error))
-    return false;
+  if (Status made = meshes_.Init(); !made) return made;
+  if (Status made = batch_.Init(); !made) return made;
+  if (Status made = particles_.Init(meshes_.Mesh(PrimitiveMesh::Quad), meshes_.Mesh(PrimitiveMesh::Box));
+      !made)
+    return made;
 
-  std::string fontError;
-  if (!atlas_.Build(fontPath, fontError)) Log::Error("Text is not drawn: " + fontError);
+  if (Status font = atlas_.Build(fontPath); !font) Log::Error("Text is not drawn: " + font.error());
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -75,7 +72,7 @@ bool GlRenderBackend::Init(const std::string& fontPath, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
-  return true;
+  return Status::Ok();
 }
 
 void GlRenderBackend::Draw(Engine& engine, int width, int height) {
@@ -90,7 +87,8 @@ void GlRenderBackend::Draw(Engine& engine, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (debugOverlay) CallGizmos(engine);
-  if (const Camera* camera = Camera::Main(engine)) DrawScene(engine, *camera, width, height);
+  const RenderWorld& world = RenderWorld::Of(engine);
+  if (const Camera* camera = world.MainCamera()) DrawScene(engine, world, *camera, width, height);
   // Whatever was drawn into the gizmo buffer is for this frame only, shown or not.
   if (Gizmos* gizmos = engine.FindSystem<Gizmos>()) gizmos->Clear();
   DrawCanvases(engine, width, height);
@@ -104,6 +102,8 @@ void GlRenderBackend::Draw(Engine& engine, int width, int height) {
   glBindVertexArray(0);
 }
 
+// Any component may draw gizmos (OnDrawGizmos is a Component hook) and none registers for it, so
+// this is the one walk over every live component; it runs only while the overlay is on.
 void GlRenderBackend::CallGizmos(Engine& engine) {
   Gizmos& gizmos = Gizmos::Of(engine);
   engine.GetScene().ForEachLiveComponent([&](Component& component) {
@@ -114,13 +114,14 @@ void GlRenderBackend::CallGizmos(Engine& engine) {
   gizmos.ResetState();
 }
 
-void GlRenderBackend::DrawScene(Engine& engine, const Camera& camera, int width, int height) {
+void GlRenderBackend::DrawScene(Engine& engine, const RenderWorld& world, const Camera& camera, int width,
+                                int height) {
   if (!warnedPixelSize_ && (camera.PixelWidth() != width || camera.PixelHeight() != height)) {
     warnedPixelSize_ = true;
     Log::Warning("The main camera sees " + std::to_string(camera.PixelWidth()) + " x " +
                  std::to_string(camera.PixelHeight()) + " pixels but the framebuffer has " +
                  std::to_string(width) + " x " + std::to_string(height) +
-                 ": set the pointer's screen size to the framebuffer's");
+                 ": set the screen size (Screen::SetSize) to the framebuffer's");
   }
   const Transform& eye = camera.transform();
   gl::FrameView view;
@@ -137,7 +138,7 @@ void GlRenderBackend::DrawScene(Engine& engine, const Camera& camera, int width,
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // see primitive_meshes.h
   glDisable(GL_BLEND);
-  meshes_.Collect(engine, view);
+  meshes_.Collect(world, view);
   meshes_.DrawOpaque(view);
 
   // Everything from here on blends and leaves the depth buffer as the opaque scene made it.
@@ -155,16 +156,14 @@ void GlRenderBackend::DrawScene(Engine& engine, const Camera& camera, int width,
 
   meshes_.DrawTransparent(view);
 
-  engine.GetScene().FindObjectsByType(lines_);
-  for (const LineRenderer* line : lines_) {
-    if (line->enabled() && !line->IsDestroyed())
-      gl::AppendRibbon(*line, view.cameraPosition, white, batch_.Vertices());
+  for (const LineRenderer* line : world.LineRenderers()) {
+    if (!line->IsDestroyed()) gl::AppendRibbon(*line, view.cameraPosition, white, batch_.Vertices());
   }
   glDisable(GL_CULL_FACE);
   batch_.Draw(GL_TRIANGLES, view.viewProjection, atlasTexture_);
   glEnable(GL_CULL_FACE);
 
-  particles_.Draw(engine, view);
+  particles_.Draw(world, view);
 
   if (debugOverlay) {
     if (const Gizmos* gizmos = engine.FindSystem<Gizmos>()) {
@@ -201,14 +200,11 @@ void GlRenderBackend::DrawCanvases(Engine& engine, int width, int height) {
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> MakeGlRenderBackend(std::string& error) {
-  return MakeGlRenderBackend(kDefaultFontPath, error);
-}
-
-std::unique_ptr<RenderBackend> MakeGlRenderBackend(const std::string& fontPath, std::string& error) {
+Result<std::unique_ptr<RenderBackend>> MakeGlRenderBackend(const std::string& fontPath) {
   auto backend = std::make_unique<GlRenderBackend>();
-  if (!backend->Init(fontPath, error)) return nullptr;
-  return backend;
+  if (Status made = backend->Init(fontPath); !made)
+    return Result<std::unique_ptr<RenderBackend>>::Fail(made.error());
+  return Result<std::unique_ptr<RenderBackend>>::Ok(std::move(backend));
 }
 
 }  // namespace engine

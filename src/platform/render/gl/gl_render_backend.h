@@ -3,8 +3,8 @@
 // window's default framebuffer, or an OffscreenContext's).
 //
 // Needs a current GL 3.3 core context when it is made, at every Draw and when it is destroyed
-// (it owns GL objects of that context). Creation fails, with the reason in `error`, when there is
-// no current context or it is older than 3.3.
+// (it owns GL objects of that context). Creation fails, with the reason, when there is no current
+// context or it is older than 3.3.
 //
 // One Draw, with width x height the framebuffer's size in pixels:
 //   1. the viewport covers the framebuffer, which is cleared to backgroundColor;
@@ -15,9 +15,11 @@
 //      object, then the lines collected);
 //   3. the canvases over everything (they do not look through a camera, so they draw without
 //      one too).
-// The host keeps the Pointer system's screen size equal to the framebuffer's (SetScreenSize), so
-// the camera's aspect, its world-to-screen mapping and the canvases' scale match what is drawn;
-// a camera whose pixel size differs is drawn stretched, with one warning logged.
+// What is drawn comes from the engine's RenderWorld; only the gizmos, while the overlay is on,
+// are asked of every live component (any component may draw them, and none registers for it).
+// The host keeps the engine's Screen size equal to the framebuffer's, so the camera's aspect,
+// its world-to-screen mapping and the canvases' scale match what is drawn; a camera whose pixel
+// size differs is drawn stretched, with one warning logged.
 //
 // Text uses DejaVu Sans (kDefaultFontPath) unless another font file is given. A font that cannot
 // be read logs one error at creation; text then draws nothing and everything else still draws.
@@ -26,13 +28,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/result.h"
 #include "platform/render/render_backend.h"
 
 namespace engine {
 
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-std::unique_ptr<RenderBackend> MakeGlRenderBackend(std::string& error);
-std::unique_ptr<RenderBackend> MakeGlRenderBackend(const std::string& fontPath, std::string& error);
+// The backend (never null on success), or why it could not be made.
+Result<std::unique_ptr<RenderBackend>> MakeGlRenderBackend(const std::string& fontPath = kDefaultFontPath);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
+#include "platform/render/render_world.h"
 
 namespace engine::gl {
 namespace {
@@ -55,18 +56,14 @@ glm::mat3 NormalMatrix(const Matrix4& model) {
   return glm::determinant(m) < 0 ? -cofactors : cofactors;
 }
 
-bool Drawn(const MeshRenderer& renderer) {
-  return renderer.enabled() && !renderer.IsDestroyed() && renderer.gameObject().ActiveInHierarchy();
-}
-
 }  // namespace
 
 MeshPass::~MeshPass() {
   if (vertexArrays_[0]) glDeleteVertexArrays(kMeshCount, vertexArrays_);
 }
 
-bool MeshPass::Init(std::string& error) {
-  if (!program_.Build("mesh", kVertexShader, kFragmentShader, error)) return false;
+Status MeshPass::Init() {
+  if (Status built = program_.Build("mesh", kVertexShader, kFragmentShader); !built) return built;
   model_ = program_.Uniform("uModel");
   normalMatrix_ = program_.Uniform("uNormalMatrix");
   viewProjection_ = program_.Uniform("uViewProjection");
@@ -80,16 +77,16 @@ bool MeshPass::Init(std::string& error) {
     meshes_[i].BindAttributes();
   }
   glBindVertexArray(0);
-  return true;
+  return Status::Ok();
 }
 
-void MeshPass::Collect(Engine& engine, const FrameView& view) {
-  engine.GetScene().FindObjectsByType(found_);
+void MeshPass::Collect(const RenderWorld& world, const FrameView& view) {
   opaque_.clear();
   transparent_.clear();
   casters_.clear();
-  for (MeshRenderer* renderer : found_) {
-    if (!Drawn(*renderer)) continue;
+  for (MeshRenderer* renderer : world.MeshRenderers()) {
+    // Listed means enabled on an active object; one marked for destruction is gone from view.
+    if (renderer->IsDestroyed()) continue;
     if (renderer->castShadows) casters_.push_back(renderer);
     if (renderer->material.color.a < 1) {
       const float depth =

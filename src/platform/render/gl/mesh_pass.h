@@ -1,16 +1,16 @@
 #pragma once
-// Draws the scene's mesh renderers: every enabled MeshRenderer on an active object, lit by the
-// directional light, opaque ones first with depth writes, then those whose material alpha is
-// below 1 blended far to near; and the blob shadows under the renderers that cast shadows.
+// Draws the render world's mesh renderers (every enabled MeshRenderer on an active object), lit
+// by the directional light, opaque ones first with depth writes, then those whose material alpha
+// is below 1 blended far to near; and the blob shadows under the renderers that cast shadows.
 //
 // A blob shadow is a soft dark disc on the first non-trigger collider straight below the
 // object's origin (a downward physics ray, which skips the collider the origin is inside), lying
 // on that surface, somewhat wider than the object's footprint, darkest in the middle and fading
 // out with height. No ground below: no shadow.
 
-#include <string>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/render/gl/batch_vertex.h"
 #include "platform/render/gl/frame_view.h"
 #include "platform/render/gl/gl_buffers.h"
@@ -19,7 +19,8 @@
 
 namespace engine {
 class Engine;
-}
+class RenderWorld;
+}  // namespace engine
 
 namespace engine::gl {
 
@@ -32,11 +33,12 @@ class MeshPass {
   MeshPass(const MeshPass&) = delete;
   MeshPass& operator=(const MeshPass&) = delete;
 
-  bool Init(std::string& error);
+  // Fails when a shader does not build, with the reason.
+  Status Init();
   const GpuMesh& Mesh(PrimitiveMesh shape) const { return meshes_[static_cast<int>(shape)]; }
 
-  // Finds this frame's renderers; call first.
-  void Collect(Engine& engine, const FrameView& view);
+  // Sorts this frame's renderers from the render world; call first.
+  void Collect(const RenderWorld& world, const FrameView& view);
   // Depth test and writes on, blending off, back faces culled.
   void DrawOpaque(const FrameView& view);
   // Blending on, depth writes off.
@@ -63,7 +65,6 @@ class MeshPass {
     MeshRenderer* renderer;
   };
 
-  std::vector<MeshRenderer*> found_;
   std::vector<MeshRenderer*> opaque_;
   std::vector<Transparent> transparent_;
   std::vector<MeshRenderer*> casters_;

@@ -31,33 +31,22 @@ bool HasExtension(const char* list, const char* name) {
 
 // The surfaceless display, initialised once per process: terminating it would pull it from under
 // any other context still alive, and EGL displays are process-wide anyway.
-EGLDisplay SurfacelessDisplay(std::string& error) {
+Result<EGLDisplay> SurfacelessDisplay() {
   static EGLDisplay display = EGL_NO_DISPLAY;
-  if (display != EGL_NO_DISPLAY) return display;
+  if (display != EGL_NO_DISPLAY) return Result<EGLDisplay>::Ok(display);
   const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-  if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-    error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)";
-    return EGL_NO_DISPLAY;
-  }
+  if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
+    return Result<EGLDisplay>::Fail("EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)");
   const auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-  if (!getPlatformDisplay) {
-    error = "EGL has no eglGetPlatformDisplayEXT";
-    return EGL_NO_DISPLAY;
-  }
+  if (!getPlatformDisplay) return Result<EGLDisplay>::Fail("EGL has no eglGetPlatformDisplayEXT");
   EGLDisplay made = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  if (made == EGL_NO_DISPLAY) {
-    error = EglError("eglGetPlatformDisplayEXT");
-    return EGL_NO_DISPLAY;
-  }
+  if (made == EGL_NO_DISPLAY) return Result<EGLDisplay>::Fail(EglError("eglGetPlatformDisplayEXT"));
   EGLint major = 0;
   EGLint minor = 0;
-  if (!eglInitialize(made, &major, &minor)) {
-    error = EglError("eglInitialize");
-    return EGL_NO_DISPLAY;
-  }
+  if (!eglInitialize(made, &major, &minor)) return Result<EGLDisplay>::Fail(EglError("eglInitialize"));
   display = made;
-  return display;
+  return Result<EGLDisplay>::Ok(display);
 }
 
 }  // namespace
@@ -70,30 +59,22 @@ struct OffscreenContext::Egl {
 OffscreenContext::OffscreenContext(int width, int height)
     : egl_(std::make_unique<Egl>()), width_(width), height_(height) {}
 
-std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, std::string& error) {
-  if (width < 1 || height < 1) {
-    error = "an offscreen framebuffer needs a positive size";
-    return nullptr;
-  }
-  EGLDisplay display = SurfacelessDisplay(error);
-  if (display == EGL_NO_DISPLAY) return nullptr;
-  if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
-    error = "EGL cannot make a context current without a surface (EGL_KHR_surfaceless_context)";
-    return nullptr;
-  }
-  if (!eglBindAPI(EGL_OPENGL_API)) {
-    error = EglError("eglBindAPI(EGL_OPENGL_API)");
-    return nullptr;
-  }
+Result<std::unique_ptr<OffscreenContext>> OffscreenContext::Create(int width, int height) {
+  using Made = Result<std::unique_ptr<OffscreenContext>>;
+  if (width < 1 || height < 1) return Made::Fail("an offscreen framebuffer needs a positive size");
+  const Result<EGLDisplay> surfaceless = SurfacelessDisplay();
+  if (!surfaceless) return Made::Fail(surfaceless.error());
+  EGLDisplay display = *surfaceless;
+  if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
+    return Made::Fail("EGL cannot make a context current without a surface (EGL_KHR_surfaceless_context)");
+  if (!eglBindAPI(EGL_OPENGL_API)) return Made::Fail(EglError("eglBindAPI(EGL_OPENGL_API)"));
   // No surface is ever made, so any surface type will do; the default (window) would match none.
   const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
                                      EGL_NONE};
   EGLConfig config = nullptr;
   EGLint configCount = 0;
-  if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount < 1) {
-    error = configCount < 1 ? "EGL has no config for desktop OpenGL" : EglError("eglChooseConfig");
-    return nullptr;
-  }
+  if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount < 1)
+    return Made::Fail(configCount < 1 ? "EGL has no config for desktop OpenGL" : EglError("eglChooseConfig"));
   const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
                                       3,
                                       EGL_CONTEXT_MINOR_VERSION,
@@ -102,17 +83,13 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
                                       EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                       EGL_NONE};
   EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-  if (context == EGL_NO_CONTEXT) {
-    error = EglError("eglCreateContext (OpenGL 3.3 core)");
-    return nullptr;
-  }
+  if (context == EGL_NO_CONTEXT) return Made::Fail(EglError("eglCreateContext (OpenGL 3.3 core)"));
   std::unique_ptr<OffscreenContext> made(new OffscreenContext(width, height));
   made->egl_->display = display;
   made->egl_->context = context;
-  if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-    error = EglError("eglMakeCurrent");
-    return nullptr;  // the destructor releases the context
-  }
+  // On failure from here on, the destructor of `made` releases the context.
+  if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    return Made::Fail(EglError("eglMakeCurrent"));
 
   glGenFramebuffers(1, &made->framebuffer_);
   glGenRenderbuffers(1, &made->colourBuffer_);
@@ -125,15 +102,13 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, made->colourBuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, made->depthBuffer_);
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    error = "the offscreen framebuffer is incomplete (status " + std::to_string(status) + ")";
-    return nullptr;
-  }
+  if (status != GL_FRAMEBUFFER_COMPLETE)
+    return Made::Fail("the offscreen framebuffer is incomplete (status " + std::to_string(status) + ")");
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   made->description_ = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
   glViewport(0, 0, width, height);
-  return made;
+  return Made::Ok(std::move(made));
 }
 
 OffscreenContext::~OffscreenContext() {

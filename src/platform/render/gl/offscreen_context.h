@@ -8,7 +8,7 @@
 // the layout PNG files and most image tools expect, unlike GL's bottom-up rows.
 //
 // Failure (no EGL, no surfaceless platform, no 3.3 core context, an incomplete framebuffer) is
-// reported through `error` and a null result, never by throwing or aborting, so callers can skip.
+// reported as a failed result with the reason, never by throwing or aborting, so callers can skip.
 // One context per thread at a time; destroying it releases the context and leaves no context
 // current. The EGL display stays initialised for the rest of the process (other contexts may
 // share it).
@@ -18,12 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.h"
+
 namespace engine {
 
 class OffscreenContext {
  public:
-  // width and height in pixels, at least 1 each.
-  static std::unique_ptr<OffscreenContext> Create(int width, int height, std::string& error);
+  // width and height in pixels, at least 1 each. The context is never null on success.
+  static Result<std::unique_ptr<OffscreenContext>> Create(int width, int height);
   ~OffscreenContext();
   OffscreenContext(const OffscreenContext&) = delete;
   OffscreenContext& operator=(const OffscreenContext&) = delete;

@@ -3,9 +3,8 @@
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/core/engine.h"
-#include "platform/core/game_object.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/render_world.h"
 
 namespace engine::gl {
 namespace {
@@ -62,9 +61,9 @@ ParticlePass::~ParticlePass() {
   if (quadArray_) glDeleteVertexArrays(2, arrays);
 }
 
-bool ParticlePass::Init(const GpuMesh& quad, const GpuMesh& box, std::string& error) {
+Status ParticlePass::Init(const GpuMesh& quad, const GpuMesh& box) {
   static_assert(sizeof(Instance) == sizeof(Vector4) + sizeof(Color), "instances are packed for GL");
-  if (!program_.Build("particles", kVertexShader, kFragmentShader, error)) return false;
+  if (Status built = program_.Build("particles", kVertexShader, kFragmentShader); !built) return built;
   viewProjection_ = program_.Uniform("uViewProjection");
   cameraRight_ = program_.Uniform("uCameraRight");
   cameraUp_ = program_.Uniform("uCameraUp");
@@ -75,15 +74,14 @@ bool ParticlePass::Init(const GpuMesh& quad, const GpuMesh& box, std::string& er
   cubeArray_ = MakeArray(box, cubeInstances_);
   quadIndices_ = quad.IndexCount();
   cubeIndices_ = box.IndexCount();
-  return true;
+  return Status::Ok();
 }
 
-void ParticlePass::Draw(Engine& engine, const FrameView& view) {
-  engine.GetScene().FindObjectsByType(systems_);
+void ParticlePass::Draw(const RenderWorld& world, const FrameView& view) {
   billboards_.clear();
   cubes_.clear();
-  for (const ParticleSystem* system : systems_) {
-    if (!system->enabled() || system->IsDestroyed()) continue;
+  for (const ParticleSystem* system : world.ParticleSystems()) {
+    if (system->IsDestroyed()) continue;
     std::vector<Instance>& into = system->renderMode == ParticleRenderMode::Cube ? cubes_ : billboards_;
     for (const Particle& p : system->Particles())
       into.push_back({Vector4(system->WorldPosition(p), p.size), p.color});

@@ -1,19 +1,18 @@
 #pragma once
-// Draws the live particles of every enabled ParticleSystem on an active object, one instanced
-// draw per render mode: billboards as squares of the particle's size facing the camera (unlit),
-// cubes as boxes of that edge lit like meshes. Both blend by the particle colour's alpha; cubes
-// write depth, billboards do not (they are drawn after everything opaque).
+// Draws the live particles of the render world's particle systems (every enabled ParticleSystem on
+// an active object), one instanced draw per render mode: billboards as squares of the particle's
+// size facing the camera (unlit), cubes as boxes of that edge lit like meshes. Both blend by the particle
+// colour's alpha; cubes write depth, billboards do not (they are drawn after everything opaque).
 
-#include <string>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/render/gl/frame_view.h"
 #include "platform/render/gl/gl_buffers.h"
 #include "platform/render/gl/shader_program.h"
 
 namespace engine {
-class Engine;
-class ParticleSystem;
+class RenderWorld;
 }  // namespace engine
 
 namespace engine::gl {
@@ -26,9 +25,10 @@ class ParticlePass {
   ParticlePass& operator=(const ParticlePass&) = delete;
 
   // The quad and the box of the mesh pass give the particles their shape.
-  bool Init(const GpuMesh& quad, const GpuMesh& box, std::string& error);
+  // Fails when the shader does not build, with the reason.
+  Status Init(const GpuMesh& quad, const GpuMesh& box);
   // Expects depth testing and blending on; leaves depth writes on.
-  void Draw(Engine& engine, const FrameView& view);
+  void Draw(const RenderWorld& world, const FrameView& view);
 
  private:
   struct Instance {
@@ -53,7 +53,6 @@ class ParticlePass {
   StreamBuffer quadInstances_;
   StreamBuffer cubeInstances_;
 
-  std::vector<ParticleSystem*> systems_;
   std::vector<Instance> billboards_;
   std::vector<Instance> cubes_;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/gl/shader_program.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace engine::gl {
@@ -22,18 +23,19 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return log.data();
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+// The compiled shader, or the compiler's log.
+Result<GLuint> Compile(GLenum stage, const char* source) {
   const GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    error = InfoLog(shader, false);
+    const std::string log = InfoLog(shader, false);
     glDeleteShader(shader);
-    return 0;
+    return Result<GLuint>::Fail(log);
   }
-  return shader;
+  return Result<GLuint>::Ok(shader);
 }
 
 }  // namespace
@@ -42,36 +44,30 @@ ShaderProgram::~ShaderProgram() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
-                          std::string& error) {
-  std::string log;
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, log);
-  if (!vertex) {
-    error = std::string(name) + " vertex shader: " + log;
-    return false;
-  }
-  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+Status ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
+  const Result<GLuint> vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+  if (!vertex) return Status::Fail(std::string(name) + " vertex shader: " + vertex.error());
+  const Result<GLuint> fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
   if (!fragment) {
-    glDeleteShader(vertex);
-    error = std::string(name) + " fragment shader: " + log;
-    return false;
+    glDeleteShader(*vertex);
+    return Status::Fail(std::string(name) + " fragment shader: " + fragment.error());
   }
   program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
+  glAttachShader(program_, *vertex);
+  glAttachShader(program_, *fragment);
   glLinkProgram(program_);
   // The program keeps what it linked; the shader objects can go now.
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
+  glDeleteShader(*vertex);
+  glDeleteShader(*fragment);
   GLint ok = GL_FALSE;
   glGetProgramiv(program_, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    error = std::string(name) + " link: " + InfoLog(program_, true);
+    const std::string linkLog = InfoLog(program_, true);
     glDeleteProgram(program_);
     program_ = 0;
-    return false;
+    return Status::Fail(std::string(name) + " link: " + linkLog);
   }
-  return true;
+  return Status::Ok();
 }
 
 }  // namespace engine::gl

@@ -2,8 +2,7 @@
 // A linked GLSL program of one vertex and one fragment shader. Needs a current GL context for
 // every call, the destructor included (the backend owning it is destroyed while its context is).
 
-#include <string>
-
+#include "platform/core/result.h"
 #include "platform/render/gl/gl_api.h"
 
 namespace engine::gl {
@@ -15,8 +14,8 @@ class ShaderProgram {
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-  // Compiles and links; false with the compiler's log in `error`. `name` labels the log.
-  bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+  // Compiles and links; fails with the compiler's log, labelled with `name`.
+  Status Build(const char* name, const char* vertexSource, const char* fragmentSource);
 
   void Use() const { glUseProgram(program_); }
   // -1 for a uniform the program does not have (GL then ignores writes to it).

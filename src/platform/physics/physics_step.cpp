@@ -1,0 +1,169 @@
+// One physics step: game-side changes pushed into Bullet, the simulation
+// step, the resulting poses pulled back into transforms, then the step's
+// contacts.
+
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_world_internal.h"
+
+namespace engine::physics_detail {
+
+void PhysicsWorld::RemoveDestroyed() {
+  // Colliders first, so a destroyed body does not hand its destroyed
+  // colliders on to another owner just before they go too.
+  for (size_t i = colliders_.size(); i-- > 0;) {
+    if (i < colliders_.size() && colliders_[i]->owner->IsDestroyed()) RemoveCollider(*colliders_[i]->owner);
+  }
+  for (size_t i = bodies_.size(); i-- > 0;) {
+    if (i < bodies_.size() && bodies_[i]->owner->IsDestroyed()) RemoveBody(*bodies_[i]->owner);
+  }
+}
+
+void PhysicsWorld::PlaceTriggers(BodyState& b) {
+  const btTransform& frame = b.body->getWorldTransform();
+  for (ColliderState* t : b.triggers) {
+    t->object->setWorldTransform(frame * ToBt(t->pose));
+    world_->updateSingleAabb(t->object.get());
+  }
+}
+
+void PhysicsWorld::Sync() {
+  RemoveDestroyed();
+
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    BodyState& b = *bodies_[i];
+    const Rigidbody& rb = *b.owner;
+    if (rb.isKinematic != b.kinematic) {
+      b.kinematic = rb.isKinematic;
+      ApplyKinematic(b);
+    }
+    if (rb.mass != b.massField) {
+      b.massField = rb.mass;
+      ApplyMass(b);
+    }
+    if (rb.drag != b.dragField || rb.angularDrag != b.angularDragField) {
+      b.dragField = rb.drag;
+      b.angularDragField = rb.angularDrag;
+      ApplyDamping(b);
+    }
+    if (rb.useGravity != b.useGravity) {
+      b.useGravity = rb.useGravity;
+      ApplyGravity(b);
+    }
+    if (rb.constraints != b.constraints) {
+      b.constraints = rb.constraints;
+      ApplyConstraints(b);
+    }
+    const int layer = rb.gameObject().layer();
+    if (layer != b.layer) {
+      b.layer = layer;
+      b.record.layer = layer;
+      ReinsertBody(b);
+    }
+  }
+
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderState& c = *colliders_[i];
+    const Collider& collider = *c.owner;
+    if (collider.isTrigger != c.trigger) {
+      Detach(c);
+      c.trigger = collider.isTrigger;
+      Attach(c, FindBody(collider));
+    }
+    const int layer = collider.gameObject().layer();
+    if (layer != c.layer) {
+      c.layer = layer;
+      if (c.object) {
+        c.record.layer = layer;
+        Reinsert(*c.object);
+      }
+    }
+    const ShapeDims dims = ComputeDims(collider, collider.transform().LossyScale());
+    if (!(dims == c.dims)) {
+      c.dims = dims;
+      ReplaceShape(c);
+    }
+    if (!c.body) {
+      const Pose pose = WorldPose(collider);
+      if (!(pose == c.pose)) {
+        c.pose = pose;
+        c.object->setWorldTransform(ToBt(pose));
+        world_->updateSingleAabb(c.object.get());
+      }
+    } else {
+      const Pose pose = RelativePose(collider, c.body->owner->transform());
+      if (!(pose == c.pose)) {
+        c.pose = pose;
+        if (!c.object) {
+          c.body->compound->updateChildTransform(c.childIndex, ToBt(pose), true);
+          world_->updateSingleAabb(c.body->body.get());
+        }
+      }
+    }
+  }
+
+  for (BodyState* bp : bodies_) {
+    BodyState& b = *bp;
+    btRigidBody& body = *b.body;
+    const Transform& t = b.owner->transform();
+    Pose pose = TransformPose(t);
+    if (b.kinematic) {
+      // Placed every step: Bullet derives the velocity that pushes dynamic
+      // bodies from the move since the last step.
+      if (b.movePosition) pose.position = *b.movePosition;
+      if (b.moveRotation) pose.rotation = *b.moveRotation;
+      body.setWorldTransform(ToBt(pose));
+      world_->updateSingleAabb(&body);
+    } else {
+      const bool moved = b.movePosition || b.moveRotation;
+      if (b.movePosition) pose.position = *b.movePosition;
+      if (b.moveRotation) pose.rotation = *b.moveRotation;
+      b.movePosition.reset();
+      b.moveRotation.reset();
+      if (moved || !(pose == b.pulled)) {
+        body.setWorldTransform(ToBt(pose));
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        world_->updateSingleAabb(&body);
+        if (moved) {
+          b.owner->transform().SetPositionAndRotation(pose.position, pose.rotation);
+          pose = TransformPose(b.owner->transform());
+        }
+        b.pulled = pose;
+      }
+    }
+    PlaceTriggers(b);
+    b.linearBefore = body.getLinearVelocity();
+    b.angularBefore = body.getAngularVelocity();
+  }
+}
+
+void PhysicsWorld::Pull() {
+  for (BodyState* bp : bodies_) {
+    BodyState& b = *bp;
+    Transform& t = b.owner->transform();
+    if (b.kinematic) {
+      if (b.movePosition) t.SetPosition(*b.movePosition);
+      if (b.moveRotation) t.SetRotation(*b.moveRotation);
+      b.movePosition.reset();
+      b.moveRotation.reset();
+      continue;
+    }
+    const btTransform& pose = b.body->getWorldTransform();
+    t.SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
+    b.pulled = TransformPose(t);
+    // Bullet refreshes boxes at the start of the next step; queries made
+    // before it must already see the body where it now is.
+    world_->updateSingleAabb(b.body.get());
+    PlaceTriggers(b);
+  }
+}
+
+void PhysicsWorld::Step(float seconds) {
+  Sync();
+  // No fixed sub-stepping: exactly one internal step of `seconds`.
+  world_->stepSimulation(seconds, 0);
+  Pull();
+  FindContacts();
+  DeliverEvents();
+}
+
+}  // namespace engine::physics_detail

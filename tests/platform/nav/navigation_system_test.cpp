@@ -54,10 +54,16 @@ TEST_F(NavigationSystemTest, PathGoesAroundTheBlockToTheTarget) {
   for (size_t i = 1; i < corners.size(); ++i) {
     EXPECT_FALSE(CrossesBlock(corners[i - 1], corners[i], {0, 0, 0})) << "leg " << i;
   }
-  // It passes the block through one of the lanes, the agent radius clear of it.
+  // It passes the block through one of the lanes, every corner the agent
+  // radius (0.35 m) clear of the block's footprint.
   const bool sideways =
-      std::any_of(corners.begin(), corners.end(), [](Vector3 c) { return std::abs(c.x) > 3.2f; });
+      std::any_of(corners.begin(), corners.end(), [](Vector3 c) { return std::abs(c.x) > 3.0f; });
   EXPECT_TRUE(sideways);
+  for (const Vector3& c : corners) {
+    const float dx = std::max(std::abs(c.x) - 3.0f, 0.0f);
+    const float dz = std::max(std::abs(c.z) - 1.0f, 0.0f);
+    EXPECT_GE(std::hypot(dx, dz), 0.35f) << "corner at " << c.x << ", " << c.z;
+  }
 }
 
 TEST_F(NavigationSystemTest, RescanAfterMovingTheBlockChangesThePath) {

@@ -35,8 +35,6 @@ constexpr float kMergeRegionSquareMetres = 4.0f;
 // The detail mesh samples heights this many cells apart: boxes are flat, so
 // a coarse sampling adds nothing and costs little.
 constexpr float kDetailSampleCells = 6.0f;
-// Region partition: 0 watershed, 1 monotone, 2 layers.
-constexpr int kPartition = 1;
 constexpr int kMaxVertsPerPoly = 6;
 // The one poly flag: every walkable polygon carries it and the query filter
 // includes it (Detour's filter skips polygons with no included flag).
@@ -162,11 +160,11 @@ rcConfig BuildConfig(const TriangleSoup& soup, const NavAgentSettings& agent) {
 uint64_t BuildKey(const TriangleSoup& soup, const rcConfig& cfg, const NavAgentSettings& agent) {
   struct Settings {
     // Goes up whenever the build itself changes in a way the settings below
-    // do not show (flags, filters, the soup's layout), retiring old entries.
+    // do not show (flags, filters, the region partition, the soup's layout),
+    // retiring old entries.
     int buildRevision = 1;
     int detourVersion = DT_NAVMESH_VERSION;
     int polyRefBytes = sizeof(dtPolyRef);
-    int partition = kPartition;
     float cs, ch, slope;
     int walkableHeight, walkableClimb, walkableRadius, maxEdgeLen;
     float maxSimplificationError;
@@ -190,7 +188,7 @@ uint64_t BuildKey(const TriangleSoup& soup, const rcConfig& cfg, const NavAgentS
   settings.radius = agent.radius;
   settings.height = agent.height;
   settings.maxClimb = agent.maxClimb;
-  static_assert(sizeof(Settings) == 20 * 4, "no padding: every byte hashed is a setting");
+  static_assert(sizeof(Settings) == 19 * 4, "no padding: every byte hashed is a setting");
   uint64_t key = Fnv1a64(&settings, sizeof settings);
   key = Fnv1a64(soup.verts.data(), soup.verts.size() * sizeof(float), key);
   return Fnv1a64(soup.tris.data(), soup.tris.size() * sizeof(int), key);
@@ -226,14 +224,11 @@ std::vector<uint8_t> BuildTileData(const TriangleSoup& soup, const rcConfig& cfg
     return {};
   solid.reset();
   if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return {};
-  if (kPartition == 0) {
-    if (!rcBuildDistanceField(&ctx, *compact)) return {};
-    if (!rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
-  } else if (kPartition == 1) {
-    if (!rcBuildRegionsMonotone(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
-  } else {
-    if (!rcBuildLayerRegions(&ctx, *compact, 0, cfg.minRegionArea)) return {};
-  }
+  // Monotone regions: a third cheaper than watershed ones, which need a
+  // distance field first, and on a track of rectangles they come out just as
+  // few. The long thin polygons monotone regions can make elsewhere do not
+  // change the paths, which are pulled straight through them.
+  if (!rcBuildRegionsMonotone(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
 
   RecastPtr<rcContourSet> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))

@@ -10,6 +10,7 @@
 #include "platform/input/game_controller.h"
 #include "platform/input/on_screen_stick.h"
 #include "platform/input/pointer.h"
+#include "platform/nav/navigation_system.h"
 #include "platform/prefs/preferences.h"
 #include "scene/level_template.h"
 
@@ -97,6 +98,8 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   engine::Engine& engine = *game->engine_;
   game->attached_ = std::make_unique<engine::BackendAttachment>(engine, game->backends_);
   engine.System<engine::Preferences>().SetStore(std::move(*prefs));
+  // Levels played in an earlier run load the navigation mesh built then.
+  engine::NavigationSystem::Active(engine).Cache().SetDirectory(engine::DefaultNavMeshCacheDirectory());
   engine::Screen::Of(engine).SetSize(options.windowWidth, options.windowHeight);
   GameAssets& a = *game->assets_;
 

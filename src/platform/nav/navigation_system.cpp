@@ -26,8 +26,16 @@ namespace {
 constexpr float kCellSize = 0.2f;
 constexpr float kCellHeight = 0.1f;
 constexpr float kMaxCells = 1.5e6f;
-// Polygon edges no longer than this along a wall.
-constexpr float kMaxEdgeMetres = 12.0f;
+// Recast traces a region's outline for at most 40000 steps, about four per
+// cell of its length and width, and silently cuts off what lies beyond: a
+// long track's outline would lose its far end and the mesh get holes. The
+// grid is coarsened so that length and width together stay under this many
+// cells (a 10 x 1800 m track keeps the 0.2 m grid).
+constexpr float kMaxOutlineCells = 9000.0f;
+// Edges are not split: a track of boxes has long straight edges, and splits
+// only add polygons to a path (and vertices in a row that Recast's
+// triangulation handles badly).
+constexpr float kMaxEdgeMetres = 0.0f;
 // Walkable islands smaller than this are dropped; regions smaller than the
 // merge area join a neighbour.
 constexpr float kMinRegionSquareMetres = 0.64f;
@@ -134,9 +142,9 @@ rcConfig BuildConfig(const TriangleSoup& soup, const NavAgentSettings& agent) {
   rcCalcBounds(soup.verts.data(), static_cast<int>(soup.verts.size() / 3), cfg.bmin, cfg.bmax);
   // A huge box (a backdrop on a walkable layer) must not make a heightfield of
   // billions of cells: coarsen the grid to stay within budget instead.
-  const float area =
-      std::max(cfg.bmax[0] - cfg.bmin[0], kCellSize) * std::max(cfg.bmax[2] - cfg.bmin[2], kCellSize);
-  cfg.cs = std::max(kCellSize, std::sqrt(area / kMaxCells));
+  const float sizeX = std::max(cfg.bmax[0] - cfg.bmin[0], kCellSize);
+  const float sizeZ = std::max(cfg.bmax[2] - cfg.bmin[2], kCellSize);
+  cfg.cs = std::max({kCellSize, std::sqrt(sizeX * sizeZ / kMaxCells), (sizeX + sizeZ) / kMaxOutlineCells});
   cfg.ch = kCellHeight;
   cfg.walkableSlopeAngle = std::clamp(agent.maxSlopeDegrees, 0.0f, 89.0f);
   cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(agent.height / cfg.ch)));

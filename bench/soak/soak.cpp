@@ -156,12 +156,6 @@ int main(int argc, char** argv) {
   while (racesOver < levels) {
     game.Step();
     ++frame;
-    if (getenv("SOAKDBG") && frame % 60 == 0 && frame > 60 * atoi(getenv("SOAKDBG")) && frame < 60 * (atoi(getenv("SOAKDBG")) + 12)) {
-      for (int i = 0; i < assets.allRunners.Count(); ++i) {
-        if (auto* go = dynamic_cast<engine::GameObject*>(assets.allRunners.Get(i)); go && go->GetComponent<engine::NavMeshAgent>() && i < 3)
-          std::cerr << "t " << frame / 60 << " " << Describe(*go) << " vel " << Point(go->GetComponent<engine::NavMeshAgent>()->Velocity()) << "\n";
-      }
-    }
     const float limit = HeadlessLevelSeconds(game.RaceDistance(levelIndex));
     if (static_cast<float>(frame - levelStartFrame) * GameSession::kFrameSeconds > limit) {
       std::cerr << "sprung_soak: level " << racesOver + 1 << " (index " << levelIndex

@@ -13,9 +13,12 @@
 // Units are metres. The mesh is voxelised on a grid of 0.2 m cells 0.1 m
 // high, so its surface sits about 0.1 m above the geometry and its edges are
 // within about 0.2 m of where the agent settings put them (further from a
-// drop than from a wall): made for tracks of boxes, not for fine detail. Walkable geometry wider than
-// about 1.5 million cells (say 200 x 1500 m) is voxelised more coarsely to bound the build, which then also
-// gets slow (a second or more): keep backdrops off the walkable layers. Queries before the first Scan(), or
+// drop than from a wall): made for tracks of boxes, not for fine detail.
+// Geometry whose length and width add up to more than 1800 m, or of more
+// than about 1.5 million cells (say 200 x 1500 m), is voxelised more
+// coarsely, so that Recast can outline it whole and the build stays bounded
+// (a second or more for huge areas): keep backdrops off the walkable layers.
+// Queries before the first Scan(), or
 // after a Scan() that found no walkable surface, fail (return false).
 //
 // A mesh once built is kept in Cache() under a hash of the walkable triangles

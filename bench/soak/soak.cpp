@@ -19,6 +19,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_session.h"
@@ -140,8 +141,13 @@ int main(int argc, char** argv) {
     levelStartFrame = frame;
   });
   int racesOver = 0;
+  // Resident memory after levels 1, 10, 100, 1000...: flat once warmed up, or
+  // growing with the levels played.
+  std::vector<std::pair<int, long>> rssByLevel;
   game.pilot()->onRaceOver.Add([&] {
     const int level = ++racesOver;
+    if (level == 1 || level == 10 || level == 100 || level % 1000 == 0)
+      rssByLevel.emplace_back(level, ResidentKiB());
     for (int i = 0; i < assets.allRunners.Count(); ++i) {
       engine::Object* runner = assets.allRunners.Get(i);
       if (assets.finishedRunners.Contains(runner)) continue;
@@ -169,6 +175,10 @@ int main(int argc, char** argv) {
   std::cout << "soak: " << racesOver << " levels, seed " << seed << ", " << frame << " frames\n";
   std::cout << "soak: resident memory " << rssStart << " KiB after the first level loaded, " << rssEnd
             << " KiB after the last\n";
+  std::cout << "soak: resident memory by levels played:";
+  for (const auto& [level, kib] : rssByLevel)
+    std::cout << " " << level << ": " << kib << " KiB;";
+  std::cout << "\n";
   std::cout << "soak: " << stuck.size() << " runners still racing when their race was over\n";
   for (const std::string& line : stuck)
     std::cout << "soak: still racing: " << line << "\n";

@@ -166,6 +166,12 @@ int main(int argc, char** argv) {
     if (static_cast<float>(frame - levelStartFrame) * GameSession::kFrameSeconds > limit) {
       std::cerr << "sprung_soak: level " << racesOver + 1 << " (index " << levelIndex
                 << ") did not end within " << limit << " s\n";
+      for (int i = 0; i < assets.allRunners.Count(); ++i) {
+        engine::Object* runner = assets.allRunners.Get(i);
+        auto* go = dynamic_cast<engine::GameObject*>(runner);
+        if (go && !assets.finishedRunners.Contains(runner))
+          std::cerr << "sprung_soak:   " << Describe(*go) << "\n";
+      }
       stalled = true;
       break;
     }

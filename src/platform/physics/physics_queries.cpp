@@ -19,6 +19,8 @@ bool Admit(const ColliderState& c, LayerMask mask, bool hitTriggers) {
 
 // Keeps the nearest hits in the caller's buffer, sorted, and tells Bullet to
 // skip anything farther than the farthest kept once the buffer is full.
+btTransform ShapeTransform(const ColliderState& c);
+
 class RayCollector final : public btCollisionWorld::RayResultCallback {
  public:
   RayCollector(std::span<RaycastHit> hits, const btVector3& from, const btVector3& to, float length,
@@ -30,7 +32,16 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ObjectRecord* r = RecordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!r) return false;
-    if (r->collider) return Admit(*r->collider, mask_, hitTriggers_);
+    if (r->collider) {
+      if (!Admit(*r->collider, mask_, hitTriggers_)) return false;
+      // Bullet's ray test against a box (a sub-simplex cast) misses large
+      // ones: down a 10 x 1 x 400 floor, rays from 1 m above went through it
+      // at about one point in a hundred, and a runner's ground check then
+      // read "airborne" for good. A static box is hit exactly here instead.
+      // (Bullet asks through a const member; the hit is recorded all the same.)
+      return r->collider->dims.kind != ShapeKind::Box ||
+             !const_cast<RayCollector*>(this)->HitBox(*r->collider);
+    }
     // Narrowphase is the costly part: skip a body none of whose colliders
     // could be reported (a runner's own body under its ground check).
     if (!r->body) return false;
@@ -50,16 +61,52 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
       if (!c || !Admit(*c, mask_, hitTriggers_)) return m_closestHitFraction;
     }
 
-    const float fraction = result.m_hitFraction;
     btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                           : result.m_collisionObject->getWorldTransform().getBasis() *
                                                 result.m_hitNormalLocal;
+    m_collisionObject = result.m_collisionObject;
+    return Record(*c, result.m_hitFraction, normal);
+  }
+
+ private:
+  // The ray against the box by slabs, in the box's own frame. False (so
+  // Bullet decides) when the ray starts inside the box.
+  bool HitBox(ColliderState& c) {
+    const btTransform pose = ShapeTransform(c);
+    const btVector3 origin = pose.invXform(from_);
+    const btVector3 along = pose.getBasis().transpose() * (to_ - from_);
+    const btVector3 h = ToBt(c.dims.halfExtents);
+    btScalar enter = 0, leave = 1;
+    int enterAxis = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (std::abs(along[axis]) < 1e-9f) {
+        if (std::abs(origin[axis]) > h[axis]) return true;  // beside the slab: a miss, and no need for Bullet
+        continue;
+      }
+      btScalar near = (-h[axis] - origin[axis]) / along[axis];
+      btScalar far = (h[axis] - origin[axis]) / along[axis];
+      if (near > far) std::swap(near, far);
+      if (near > enter) {
+        enter = near;
+        enterAxis = axis;
+      }
+      leave = std::min(leave, far);
+      if (enter > leave) return true;  // a miss
+    }
+    if (enterAxis < 0) return false;  // starts inside
+    btVector3 normal(0, 0, 0);
+    normal[enterAxis] = along[enterAxis] > 0 ? -1 : 1;
+    if (enter <= m_closestHitFraction) Record(c, enter, pose.getBasis() * normal);
+    return true;
+  }
+
+  btScalar Record(ColliderState& c, btScalar fraction, btVector3 normal) {
     if (normal.length2() > 0) normal.normalize();
     RaycastHit hit;
     hit.point = ToVec(from_.lerp(to_, fraction));
     hit.normal = ToVec(normal);
     hit.distance = fraction * length_;
-    hit.collider = PhysicsWorld::Owner(*c);
+    hit.collider = PhysicsWorld::Owner(c);
 
     const int capacity = static_cast<int>(hits_.size());
     int at = count_ < capacity ? count_ : capacity - 1;
@@ -70,12 +117,10 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     }
     hits_[at] = hit;
     if (count_ < capacity) ++count_;
-    m_collisionObject = result.m_collisionObject;
     if (count_ == capacity) m_closestHitFraction = hits_[capacity - 1].distance / length_;
     return m_closestHitFraction;
   }
 
- private:
   std::span<RaycastHit> hits_;
   btVector3 from_;
   btVector3 to_;

@@ -4,11 +4,12 @@
 // one, and every level whose race was over with runners still racing, with
 // where each of those runners stood and what it was heading for.
 //
-//   sprung_soak [--levels N] [--seed S] [--level-set PATH] [--quiet]
+//   sprung_soak [--levels N] [--seed S] [--level-set PATH] [--trace LEVEL] [--quiet]
 //
 // Exit status: 0 when every level ended with every runner in, 1 when a level
 // left runners racing or the run stalled, 2 on a bad option or level set.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -41,6 +42,12 @@ long ResidentKiB() {
   long pages = 0, resident = 0;
   if (!(statm >> pages >> resident)) return -1;
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Bytes the heap has handed out and not had back, in kibibytes: what RSS
+// would grow by for a leak, as against pages the allocator merely keeps.
+long HeapInUseKiB() {
+  return static_cast<long>(::mallinfo2().uordblks / 1024);
 }
 
 std::string Fixed(float v) {
@@ -87,6 +94,7 @@ int main(int argc, char** argv) {
   uint64_t seed = 0;
   bool quiet = false;
   std::string levelSet;  // empty: the shipped levels
+  int trace = 0;         // a level whose runners are described every half second
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--levels" && i + 1 < argc) {
@@ -95,10 +103,13 @@ int main(int argc, char** argv) {
       seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (arg == "--level-set" && i + 1 < argc) {
       levelSet = argv[++i];
+    } else if (arg == "--trace" && i + 1 < argc) {
+      trace = std::atoi(argv[++i]);
     } else if (arg == "--quiet") {
       quiet = true;
     } else {
-      std::cerr << "usage: sprung_soak [--levels N] [--seed S] [--level-set PATH] [--quiet]\n";
+      std::cerr
+          << "usage: sprung_soak [--levels N] [--seed S] [--level-set PATH] [--trace LEVEL] [--quiet]\n";
       return 2;
     }
   }
@@ -119,7 +130,9 @@ int main(int argc, char** argv) {
   options.levelSetPath = levelSet;
   options.prefsPath = (fs::path(scratch) / "prefs.json").string();
 
-  std::ostringstream discard;
+  // Quiet, the race lines go nowhere: a string stream would keep them all, and
+  // the soak would measure its own log growing.
+  std::ostream discard(nullptr);
   std::ostream& raceLines = quiet ? discard : std::cout;
   auto created = GameSession::Create(options, raceLines);
   if (!created) {
@@ -143,11 +156,15 @@ int main(int argc, char** argv) {
   int racesOver = 0;
   // Resident memory after levels 1, 10, 100, 1000...: flat once warmed up, or
   // growing with the levels played.
-  std::vector<std::pair<int, long>> rssByLevel;
+  struct Memory {
+    int level;
+    long resident, heap;
+  };
+  std::vector<Memory> rssByLevel;
   game.pilot()->onRaceOver.Add([&] {
     const int level = ++racesOver;
     if (level == 1 || level == 10 || level == 100 || level % 1000 == 0)
-      rssByLevel.emplace_back(level, ResidentKiB());
+      rssByLevel.push_back({level, ResidentKiB(), HeapInUseKiB()});
     for (int i = 0; i < assets.allRunners.Count(); ++i) {
       engine::Object* runner = assets.allRunners.Get(i);
       if (assets.finishedRunners.Contains(runner)) continue;
@@ -162,6 +179,14 @@ int main(int argc, char** argv) {
   while (racesOver < levels) {
     game.Step();
     ++frame;
+    if (racesOver + 1 == trace && frame % 30 == 0) {
+      for (int i = 0; i < assets.allRunners.Count(); ++i) {
+        if (auto* go = dynamic_cast<engine::GameObject*>(assets.allRunners.Get(i))) {
+          std::cerr << "trace " << Fixed(static_cast<float>(game.engine().GetTime().time)) << "s runner " << i
+                    << ": " << Describe(*go) << "\n";
+        }
+      }
+    }
     const float limit = HeadlessLevelSeconds(game.RaceDistance(levelIndex));
     if (static_cast<float>(frame - levelStartFrame) * GameSession::kFrameSeconds > limit) {
       std::cerr << "sprung_soak: level " << racesOver + 1 << " (index " << levelIndex
@@ -181,9 +206,9 @@ int main(int argc, char** argv) {
   std::cout << "soak: " << racesOver << " levels, seed " << seed << ", " << frame << " frames\n";
   std::cout << "soak: resident memory " << rssStart << " KiB after the first level loaded, " << rssEnd
             << " KiB after the last\n";
-  std::cout << "soak: resident memory by levels played:";
-  for (const auto& [level, kib] : rssByLevel)
-    std::cout << " " << level << ": " << kib << " KiB;";
+  std::cout << "soak: resident memory (heap in use) by levels played:";
+  for (const Memory& m : rssByLevel)
+    std::cout << " " << m.level << ": " << m.resident << " (" << m.heap << ") KiB;";
   std::cout << "\n";
   std::cout << "soak: " << stuck.size() << " runners still racing when their race was over\n";
   for (const std::string& line : stuck)

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -241,6 +243,40 @@ TEST_F(NavMeshCacheTest, ACacheThatCannotBeWrittenOnlyCostsARebuild) {
   EXPECT_EQ(first.Scan(), Source::Memory);  // still kept for the run
   GameRun second(blocked);
   EXPECT_EQ(second.Scan(), Source::Built);
+}
+
+// Where the game keeps its meshes, by the XDG cache-directory rules.
+TEST(NavMeshCacheDirectory, FollowsTheXdgCacheDirectoryRules) {
+  struct Case {
+    const char* xdgCacheHome;  // nullptr: unset
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/data/cache", "/home/player", "/data/cache/sprung/navmesh"},
+      {"/data/cache", nullptr, "/data/cache/sprung/navmesh"},
+      {"data/cache", "/home/player", "/home/player/.cache/sprung/navmesh"},  // relative: ignored
+      {"", "/home/player", "/home/player/.cache/sprung/navmesh"},
+      {nullptr, "/home/player", "/home/player/.cache/sprung/navmesh"},
+      {nullptr, nullptr, ""},
+      {nullptr, "player", ""},
+  };
+  const auto keep = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto put = [](const char* name, const char* value) {
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  };
+  const std::optional<std::string> xdg = keep("XDG_CACHE_HOME"), home = keep("HOME");
+  for (const Case& c : cases) {
+    put("XDG_CACHE_HOME", c.xdgCacheHome);
+    put("HOME", c.home);
+    EXPECT_EQ(DefaultNavMeshCacheDirectory(), fs::path(c.expected))
+        << (c.xdgCacheHome ? c.xdgCacheHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+  }
+  put("XDG_CACHE_HOME", xdg ? xdg->c_str() : nullptr);
+  put("HOME", home ? home->c_str() : nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-// Navmesh build time for each shipped level, and the cost of agents running on one.
+// Navmesh scan time for each shipped level, built or from the cache, and the
+// cost of agents running on one.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "allocation_counter.h"
 #include "platform/core/engine.h"
@@ -17,33 +20,63 @@
 
 namespace {
 
-void BM_NavmeshScan(benchmark::State& state) {
+// A shipped level instantiated in a fresh engine with the game's walkable
+// layers; null (and the state skipped) when the level cannot be read.
+struct ShippedLevel {
+  GameAssets assets;
+  RaceTemplates templates{assets};
+  engine::Engine engine;
+  std::string name;
+};
+
+std::unique_ptr<ShippedLevel> LoadShippedLevel(benchmark::State& state) {
   const std::filesystem::path set =
       std::filesystem::path(SPRUNG_BENCH_ASSETS_DIR) / "levels" / "level_set.json";
   const engine::Result<LevelSet> levels = LoadLevelSet(set);
   const auto index = static_cast<size_t>(state.range(0));
   if (!levels.ok() || index >= levels->levels.size()) {
     state.SkipWithError("no such shipped level");
-    return;
+    return nullptr;
   }
   const engine::Result<LevelDescription> level = LoadLevelFile(levels->levels[index]);
   if (!level.ok()) {
     state.SkipWithError(level.error().c_str());
-    return;
+    return nullptr;
   }
-  GameAssets assets;
-  RaceTemplates templates(assets);
-  engine::Engine engine;
-  BuildMainScene(engine, assets);  // sets the walkable layers the game uses
-  auto source = MakeLevelTemplate(*level, assets, templates);
-  engine.GetScene().Instantiate(*source);
-  engine::NavigationSystem& nav = engine::NavigationSystem::Active(engine);
-  for (auto _ : state)
-    nav.Scan();
-  state.SetLabel(level->name);
-  state.counters["polygons"] = static_cast<double>(nav.PolygonCount());
+  auto shipped = std::make_unique<ShippedLevel>();
+  BuildMainScene(shipped->engine, shipped->assets);  // sets the walkable layers the game uses
+  auto source = MakeLevelTemplate(*level, shipped->assets, shipped->templates);
+  shipped->engine.GetScene().Instantiate(*source);
+  shipped->name = level->name;
+  return shipped;
 }
-BENCHMARK(BM_NavmeshScan)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// Where a scan gets its mesh from: built by Recast every time, loaded from
+// the run's memory, or read from a cache directory as a new run would.
+enum ScanFrom { kBuild, kMemory, kDisk };
+
+void BM_NavmeshScan(benchmark::State& state) {
+  auto level = LoadShippedLevel(state);
+  if (!level) return;
+  engine::NavigationSystem& nav = engine::NavigationSystem::Active(level->engine);
+  const auto from = static_cast<ScanFrom>(state.range(1));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sprung-nav-bench";
+  if (from == kDisk) {
+    nav.Cache().SetDirectory(dir);
+    nav.Scan();  // written once
+  }
+  for (auto _ : state) {
+    if (from != kMemory) nav.Cache().ClearMemory();
+    nav.Scan();
+  }
+  static constexpr const char* kFrom[] = {"built", "memory", "disk"};
+  state.SetLabel(level->name + ", " + kFrom[from]);
+  state.counters["polygons"] = static_cast<double>(nav.PolygonCount());
+  if (from == kDisk) std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_NavmeshScan)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {kBuild, kMemory, kDisk}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 #include "app/analytics_report.h"
 #include "app/game_session.h"
 #include "app/service_backends.h"
+#include "app/headless_limits.h"
 #include "platform/app/headless_host.h"
 #include "platform/app/sdl_host.h"
 #include "platform/core/log.h"
@@ -18,9 +20,6 @@
 #include "platform/render/png_writer.h"
 
 namespace {
-
-// A level that has not ended after this long has stalled.
-constexpr int64_t kFramesPerLevel = 120 * 60;
 
 // The run ended but the progress store could not save what it holds: tried once more,
 // then said, with its own exit status so a script can tell it from a stalled run.
@@ -43,6 +42,45 @@ std::unique_ptr<GameSession> Session(const CommandLine& options, std::ostream& o
   return std::move(*game);
 }
 
+// Ends the run when a level takes longer than its track allows (see
+// headless_limits.h), counted in frames so a frozen time scale cannot hold
+// it off. The hook lives as long as the watchdog, which must not outlive the
+// engine.
+class LevelWatchdog {
+ public:
+  explicit LevelWatchdog(GameSession& game) : game_(game) {
+    loaded_ = game.assets().onLevelLoaded.AddListener([this] {
+      levelStart_ = game_.engine().GetTime().frameCount;
+      limit_ = FramesFor(game_.RaceDistance(game_.assets().currentLevel.Value()));
+    });
+    hook_ = game.engine().AddPhaseHook(engine::FramePhase::Render, [this](float) {
+      if (game_.engine().GetTime().frameCount - levelStart_ <= limit_) return;
+      stalled_ = true;
+      game_.engine().RequestQuit();
+    });
+  }
+  ~LevelWatchdog() {
+    game_.engine().RemovePhaseHook(hook_);
+    game_.assets().onLevelLoaded.RemoveListener(loaded_);
+  }
+  LevelWatchdog(const LevelWatchdog&) = delete;
+  LevelWatchdog& operator=(const LevelWatchdog&) = delete;
+
+  bool Stalled() const { return stalled_; }
+
+ private:
+  static int64_t FramesFor(float raceDistance) {
+    return static_cast<int64_t>(std::ceil(HeadlessLevelSeconds(raceDistance) / GameSession::kFrameSeconds));
+  }
+
+  GameSession& game_;
+  engine::ListenerKey loaded_{};
+  int hook_ = 0;
+  int64_t levelStart_ = 0;
+  int64_t limit_ = FramesFor(0);  // until the first level is loaded
+  bool stalled_ = false;
+};
+
 int PlayHeadless(const CommandLine& options, std::ostream& out) {
   std::unique_ptr<GameSession> game =
       Session(options, out, GameSession::Player::Autopilot, MakeServiceBackends(options, RunPlace::Headless));
@@ -55,10 +93,11 @@ int PlayHeadless(const CommandLine& options, std::ostream& out) {
   game->pilot()->onRaceOver.Add([&] {
     if (report.LevelsEnded() >= levels) engine.RequestQuit();
   });
-  const engine::HeadlessRun run =
-      engine::RunHeadless(engine, game->backends(), kFramesPerLevel * levels, GameSession::kFrameSeconds);
+  const LevelWatchdog watchdog(*game);
+  engine::RunHeadless(engine, game->backends(), std::numeric_limits<int64_t>::max(),
+                      GameSession::kFrameSeconds);
   report.PrintSummary();
-  if (!run.quitRequested) {
+  if (watchdog.Stalled()) {
     engine::Log::Error("the run stalled after " + std::to_string(report.LevelsEnded()) + " of " +
                        std::to_string(levels) + " levels");
     return ProgressStatus(*game, 1);

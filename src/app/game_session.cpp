@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/asset_paths.h"
+#include "app/headless_limits.h"
 #include "app/stick_overlay.h"
 #include "app/unsaved_progress_notice.h"
 #include "platform/core/game_object.h"
@@ -11,6 +12,7 @@
 #include "platform/input/game_controller.h"
 #include "platform/input/on_screen_stick.h"
 #include "platform/input/pointer.h"
+#include "platform/nav/navigation_system.h"
 #include "platform/prefs/preferences.h"
 #include "scene/level_template.h"
 
@@ -39,16 +41,18 @@ engine::Result<std::unique_ptr<engine::PreferenceStore>> OpenPrefs(const Command
   return R::Ok(std::move(*store));
 }
 
-// Loads every level of the set into the assets; returns the one-line reason
-// when the set or one of its levels is refused.
+// Loads every level of the set into the assets, and the length of each one's
+// race into `distances`; returns the one-line reason when the set or one of
+// its levels is refused.
 std::string LoadLevels(const std::filesystem::path& setPath, GameAssets& assets,
-                       const RaceTemplates& templates) {
+                       const RaceTemplates& templates, std::vector<float>& distances) {
   const engine::Result<LevelSet> set = LoadLevelSet(setPath);
   if (!set.ok()) return set.error();
   for (const std::filesystem::path& file : set->levels) {
     const engine::Result<LevelDescription> level = LoadLevelFile(file);
     if (!level.ok()) return level.error();
     assets.levelTemplates.push_back(MakeLevelTemplate(*level, assets, templates));
+    distances.push_back(level->finishLine.z - level->midSpawnPos.z);
     assets.levelSet.Add(assets.levelTemplates.back().get());
   }
   for (int index : set->tutorialLevels)
@@ -84,6 +88,11 @@ void BindAutopilot(GameAssets& a, Autopilot& pilot, RaceReporter& report) {
 
 }  // namespace
 
+float GameSession::RaceDistance(int levelIndex) const {
+  if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= raceDistances_.size()) return 0;
+  return raceDistances_[static_cast<size_t>(levelIndex)];
+}
+
 engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLine& options,
                                                                  std::ostream& out, Player player,
                                                                  engine::BackendSet backends) {
@@ -94,7 +103,7 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
   const engine::Result<std::filesystem::path> setPath = LevelSetPath(options);
   if (!setPath) return Created::Fail(setPath.error());
-  const std::string refused = LoadLevels(*setPath, *game->assets_, *game->templates_);
+  const std::string refused = LoadLevels(*setPath, *game->assets_, *game->templates_, game->raceDistances_);
   if (!refused.empty()) return Created::Fail(refused);
 
   auto prefs = OpenPrefs(options);
@@ -104,6 +113,8 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   engine::Engine& engine = *game->engine_;
   game->attached_ = std::make_unique<engine::BackendAttachment>(engine, game->backends_);
   engine.System<engine::Preferences>().SetStore(std::move(*prefs));
+  // Levels played in an earlier run load the navigation mesh built then.
+  engine::NavigationSystem::Active(engine).Cache().SetDirectory(engine::DefaultNavMeshCacheDirectory());
   engine::Screen::Of(engine).SetSize(options.windowWidth, options.windowHeight);
   GameAssets& a = *game->assets_;
 
@@ -121,6 +132,11 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
     game->pilot_->allRunners = &a.allRunners;
     game->pilot_->finishedRunners = &a.finishedRunners;
     BindAutopilot(a, *game->pilot_, *game->report_);
+    // Rivals on a long track come in long after the player: the wait grows with it.
+    a.onLevelLoaded.AddListener([session = game.get()] {
+      session->pilot_->rivalWaitSeconds =
+          RivalWaitSeconds(session->RaceDistance(session->assets_->currentLevel.Value()));
+    });
   } else {
     // A person says the race is over by going on to the next level.
     a.requestNextLevel.AddListener(game->report_, &RaceReporter::OnRaceOver);

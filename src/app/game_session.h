@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "app/autopilot.h"
 #include "app/command_line.h"
@@ -42,6 +43,9 @@ class GameSession {
   Autopilot* pilot() { return pilot_; }
   const MainScene& scene() const { return scene_; }
   void Step() { engine_->Step(kFrameSeconds); }
+  // World units from the start line to the finish line of the level at that
+  // index of the level set; 0 for an index outside it.
+  float RaceDistance(int levelIndex) const;
 
  private:
   GameSession() = default;
@@ -55,6 +59,7 @@ class GameSession {
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::BackendAttachment> attached_;
   MainScene scene_;
+  std::vector<float> raceDistances_;  // per level of the set
   Autopilot* pilot_ = nullptr;
   RaceReporter* report_ = nullptr;
 };

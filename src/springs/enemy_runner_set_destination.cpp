@@ -14,7 +14,7 @@
 
 namespace {
 // A spring has to be this far ahead along world z to be worth a detour: one level with or behind
-// the rival would turn it back.
+// the rival would turn it back. A chosen spring this far behind the rival is given up.
 constexpr float kAheadMargin = 1;
 }  // namespace
 
@@ -66,6 +66,14 @@ void EnemyRunnerSetDestination::Awake() {
 }
 
 void EnemyRunnerSetDestination::Update() {
+  // A rival that ends up past its chosen spring (pushed on by the field while
+  // it waited for the spring, or carried beyond it at speed) gives it up.
+  // Walking back it would meet the runners behind head-on, and two agents
+  // pushing into each other stand still for good.
+  if (SpringBehaviour* chosen = currSpringTarget.Get();
+      chosen && chosen->transform().Position().z < transform().Position().z - kAheadMargin) {
+    SetEndingTargetAsDestination();
+  }
   const float now = static_cast<float>(time().time);
   if (!(now - lastSpringCheckTime > springCheckInterval)) return;
   // A chosen spring stays the destination until OnTargetSpringActivated lets go of it.

@@ -5,7 +5,9 @@
 // lies more than 1 unit ahead along world z, is free and is not an ending spring. When the
 // rival itself locks onto that spring it turns back to the nearest ending spring; when another
 // runner takes it first, it keeps it with probability waitForSpringIfOccupiedProc (and waits
-// there for the spring to be free), and otherwise turns back.
+// there for the spring to be free), and otherwise turns back. A rival that finds itself more than
+// 1 unit past its chosen spring along world z gives it up and turns back to the nearest ending
+// spring: going back against the field, it would stand head-on against the runners behind.
 //
 // It only sets the destination setter's target; speed and stop/go belong to
 // EnemyRunnerController and the launch to EnemySpringHandler. Probabilities are tested with one
@@ -62,7 +64,7 @@ class EnemyRunnerSetDestination : public engine::Component {
   // Takes the destination setter if unset and aims at the nearest ending spring.
   void Awake() override;
   void DeclareReferences(engine::ReferenceCheck& check) const override;
-  // The proximity check.
+  // Giving up a chosen spring left behind; the proximity check.
   void Update() override;
   // With the debug overlay on: a red sphere of radius 0.2 where the rival is heading.
   void OnDrawGizmos() override;

@@ -1,7 +1,11 @@
 #include "springs/spring_behaviour.h"
 
+#include <span>
+
 #include "platform/core/game_object.h"
 #include "platform/core/reference_check.h"
+#include "platform/core/transform.h"
+#include "platform/physics/physics.h"
 #include "runners/player_controller.h"
 #include "springs/runner_spring_handler.h"
 
@@ -66,12 +70,34 @@ void SpringBehaviour::TriggerSpring(engine::Collider& other) {
   // A runner standing where two pads' volumes overlap would otherwise be
   // taken by the second as well, and the first would stay held for good.
   if (!handler || handler->IsHeldBySpring()) return;
+  if (AnotherRunnerNearerTheCentre(*handler)) return;
   handler->LockToSpring(*this);
   // Stored whatever the handler did: a handler that declined the lock still holds the spring.
   lockedRunner = handler;
   onRunnerEnter.Invoke();
   onRunnerEnterObject.Invoke(&other.gameObject());
   if (endingSpringList && endingSpringList->Contains(&gameObject())) endingSpringList->Remove(&gameObject());
+}
+
+// The lock snaps its runner onto the root. Another runner standing within two capsule radii of
+// it would then overlap the snapped one, and the solver would fling it off the track: the
+// nearer of the two is the one to take, and its own stay comes in the same step.
+bool SpringBehaviour::AnotherRunnerNearerTheCentre(const RunnerSpringHandler& candidate) {
+  const engine::Vector3 centre = transform().Position();
+  const auto flat = [&](const engine::Transform& t) {
+    const engine::Vector3 d = t.Position() - centre;
+    return d.x * d.x + d.z * d.z;
+  };
+  const float candidateDistance = flat(candidate.transform());
+  const int found = engine::OverlapSphereNonAlloc(engine(), centre, kRunnerRadius, std::span(nearCentre_),
+                                                  engine::LayerMask::All(), /*hitTriggers=*/false);
+  for (int i = 0; i < found; ++i) {
+    auto* other = nearCentre_[static_cast<size_t>(i)]->gameObject().GetComponent<RunnerSpringHandler>();
+    if (!other || other == &candidate || other->IsHeldBySpring() || !TakesRunner(other->gameObject()))
+      continue;
+    if (flat(other->transform()) < candidateDistance) return true;
+  }
+  return false;
 }
 
 void SpringBehaviour::ReleaseSpring() {
@@ -91,6 +117,10 @@ void SpringBehaviour::ResetSpring() {
 void SpringBehaviour::OnSpringReset() {
   lockedRunner.Reset();
   if (endingSpringList && !endingSpringList->Contains(&gameObject())) endingSpringList->Add(&gameObject());
+}
+
+bool TutorialSpringBehaviour::TakesRunner(const engine::GameObject& runner) const {
+  return runner.GetComponent<PlayerController>() != nullptr;
 }
 
 void TutorialSpringBehaviour::TriggerSpring(engine::Collider& other) {

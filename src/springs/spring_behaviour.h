@@ -14,6 +14,8 @@
 //
 // Angles in degrees, times in seconds of game time.
 
+#include <array>
+
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -92,11 +94,20 @@ class SpringBehaviour : public engine::Component {
   // Runs when a collider enters the trigger volume and on every physics step while it stays:
   // locks the runner spring handler on the collider's own object onto a free spring.
   virtual void TriggerSpring(engine::Collider& other);
+  // Whether this spring would lock that runner at all (every runner; the tutorial spring only
+  // the player's).
+  virtual bool TakesRunner(const engine::GameObject&) const { return true; }
 
  private:
   // The reset-done event: frees the spring and puts it back into endingSpringList.
   void OnSpringReset();
 
+  // A free, not held runner this spring would take stands nearer the root than `candidate`,
+  // horizontally, within two runner radii of it. Such a runner is locked instead.
+  bool AnotherRunnerNearerTheCentre(const RunnerSpringHandler& candidate);
+
+  static constexpr float kRunnerRadius = 0.35f;    // a runner's capsule, world units
+  std::array<engine::Collider*, 8> nearCentre_{};  // reused by every lock
   engine::Handle<RunnerSpringHandler> lockedRunner;
 };
 
@@ -112,6 +123,7 @@ class TutorialSpringBehaviour : public SpringBehaviour {
 
  protected:
   void TriggerSpring(engine::Collider& other) override;
+  bool TakesRunner(const engine::GameObject& runner) const override;
 };
 
 // A plain trigger of the launch tutorial (not a spring): the first time the player's runner

@@ -244,6 +244,33 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EveryRunnerFinishes,
                          ::testing::Values(RaceBatch{11, 0}, RaceBatch{12, 5}, RaceBatch{13, 3},
                                            RaceBatch{14, 1}));
 
+// A 600-unit track takes the player two minutes and its rival longer: the headless limits
+// grow with the track, so the level is played to its end.
+TEST_F(GameRun, ALongTrackIsPlayedToItsEnd) {
+  std::ofstream(dir_ / "long.json") << R"({
+    "name": "Long Run", "runnerCount": 2, "centerPlayerOnStartLane": true,
+    "track": {"floorLength": 600, "endingPlatformOffset": 0.4, "floorWidth": 10, "sideWallHeight": 2.5,
+              "startingPlatformLength": 6, "startingPlatformWidth": 10,
+              "endingPlatformLength": 14, "endingPlatformWidth": 10},
+    "midSpawnPos": [0, 0, -3], "endingSpawnPos": [0, 0, 610],
+    "finishLine": {"z": 601, "size": [10, 4, 1.2]},
+    "springs": [
+      {"position": [-4, 0, 599.7], "maxJumpAngle": 40, "isEndingSpring": true},
+      {"position": [-2, 0, 599.7], "maxJumpAngle": 40, "isEndingSpring": true},
+      {"position": [0, 0, 599.7], "maxJumpAngle": 40, "isEndingSpring": true},
+      {"position": [2, 0, 599.7], "maxJumpAngle": 40, "isEndingSpring": true},
+      {"position": [4, 0, 599.7], "maxJumpAngle": 40, "isEndingSpring": true}]})";
+  std::ofstream(dir_ / "set.json") << R"({"levels": ["long.json"]})";
+  CommandLine options;
+  options.levels = 1;
+  options.prefsPath = (dir_ / "prefs.json").string();
+  options.levelSetPath = (dir_ / "set.json").string();
+  std::ostringstream out;
+  EXPECT_EQ(RunGame(options, out), 0) << out.str();
+  EXPECT_NE(out.str().find("level 1: every runner finished"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("unfinished runners 0"), std::string::npos) << out.str();
+}
+
 TEST_F(GameRun, ScreenshotWritesTheFrameAsAPngOrSaysWhyNot) {
   CommandLine options;
   options.prefsPath = (dir_ / "prefs.json").string();

@@ -252,4 +252,37 @@ TEST_F(SpringTargeting, ARivalLockingOntoItsChosenSpringHeadsForTheNearestEnding
   EXPECT_FALSE(Agent(rival).CanMove());
 }
 
+// Two rivals once stood nose to nose for good: one pushed past the spring it waited for and
+// walking back to it, the other running on to the ending springs through it.
+TEST_F(SpringTargeting, ARivalPastTheSpringItWaitsForGivesItUp) {
+  SpringBehaviour& ending = Spring({0, 0, 60}, true);
+  endingSprings.Add(&ending.gameObject());
+  struct Row {
+    float z;  // where the rival ends up; the chosen spring stands at z 1.5
+    bool keeps;
+  };
+  const Row rows[] = {{0.8f, true}, {2.4f, true}, {2.6f, false}, {5, false}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].z);
+    const float x = 10.0f * static_cast<float>(i);
+    SpringBehaviour& chosen = Spring({x, 0, 1.5f});
+    EnemyRunnerSetDestination& d =
+        Seeker({x, 0, 0},
+               {.endingSprings = &endingSprings, .useNearbySpringProc = 1, .waitForSpringIfOccupiedProc = 1});
+    RunnerSpringHandler& other = MakeRunner({x + 3, 0, -5});
+    UntilChecked(d);
+    ASSERT_EQ(d.CurrentSpringTarget(), &chosen);
+    PlaceIn(other, chosen.transform().Position());
+    engine.Step(kStep);
+    ASSERT_EQ(d.CurrentSpringTarget(), &chosen);  // it waits
+
+    d.transform().SetPosition({x + 0.5f, 0, rows[i].z});
+    engine.Step(kStep);
+    EXPECT_EQ(d.CurrentSpringTarget() == &chosen, rows[i].keeps);
+    EXPECT_EQ(TargetOf(d), rows[i].keeps ? &chosen.gameObject() : &ending.gameObject());
+    EXPECT_EQ(chosen.onRunnerEnterObject.Count(), rows[i].keeps ? 1 : 0);
+    d.SetEnabled(false);
+  }
+}
+
 }  // namespace

@@ -180,6 +180,38 @@ TEST_F(SpringCycle, RunnerStandingInAHeldSpringLocksOnTheFirstStepAfterTheReset)
   EXPECT_TRUE(Body(waiting).IsKinematic());
 }
 
+// Once a rival stood on the centre of a held pad (pushed there by the field) when the pad came
+// free, and the pad took another runner at the edge of its volume: snapped onto the centre,
+// that runner overlapped the one standing there, and the solver flung it off the track for
+// good. A free pad takes the runner nearest its centre.
+TEST_F(SpringCycle, AFreedSpringTakesTheRunnerOnItsCentreNotOneAtTheEdge) {
+  Floor();
+  SpringBehaviour& s = MakeSpring(kSpringAt);
+  RunnerSpringHandler& first = LockedRunner(s);
+  RunnerSpringHandler& atEdge = MakeRunner({3, 0, 0});  // made first: its stays come first
+  RunnerSpringHandler& onCentre = MakeRunner({-3, 0, 0});
+  Frames(10);
+  PlaceIn(atEdge, kSpringAt, 0.8f);
+  first.ActivateSpring();
+  StepUntil([&] { return !Body(first).IsKinematic(); });
+  Frames(10);  // the thrown runner is clear of the pad
+  PlaceIn(onCentre, kSpringAt, 0.1f);
+  StepUntil([&] { return s.IsAvailable(); });
+  ASSERT_TRUE(s.IsAvailable());
+  float fastest = 0;
+  for (int i = 0; i < 30; ++i) {
+    engine.Step(kStep);
+    for (RunnerSpringHandler* h : {&atEdge, &onCentre}) {
+      if (!Body(*h).IsKinematic()) fastest = std::max(fastest, engine::Magnitude(Body(*h).Velocity()));
+    }
+  }
+  EXPECT_EQ(s.LockedRunner(), &onCentre);
+  EXPECT_EQ(atEdge.Spring(), nullptr);
+  EXPECT_LT(fastest, 2.0f) << "a runner was pushed off";
+  EXPECT_GT(atEdge.transform().Position().y, 0.5f);
+  EXPECT_LT(std::abs(atEdge.transform().Position().x - (kSpringAt.x + 0.8f)), 0.5f);
+}
+
 TEST_F(SpringCycle, ReleaseWithinTheLockOnMoveLaunchesFromWhereItStoppedWithThePreviousValues) {
   Floor();
   SpringBehaviour& s = MakeSpring(kSpringAt, nullptr, /*ending=*/true);

@@ -70,23 +70,29 @@ bool NavMeshAgent::NeedsPlan() const {
   if (meshVersion_ != nav.MeshVersion()) return true;
   if (planFailed_) return retryTimer_ <= 0;
   if (Distance(destination_, plannedFor_) > kReplanTolerance) return true;
-  if (next_ > 0 && next_ < corners_.size() &&
-      FlatDistanceToSegment(transform().Position(), corners_[next_ - 1], corners_[next_]) >
-          kOffPathDistance) {
-    return true;
-  }
-  return false;
+  return LegDistance(transform().Position()) > kOffPathDistance;
+}
+
+float NavMeshAgent::LegDistance(Vector3 position) const {
+  if (next_ == 0 || next_ >= corners_.size()) return 0;
+  return FlatDistanceToSegment(position, corners_[next_ - 1], corners_[next_]);
 }
 
 void NavMeshAgent::Plan() {
   const NavigationSystem& nav = NavigationSystem::Active(engine());
+  ++planCount_;
   meshVersion_ = nav.MeshVersion();
   plannedFor_ = destination_;
   planFailed_ = !nav.FindPath(transform().Position(), destination_, corners_);
   retryTimer_ = kRetrySeconds;
-  // The first corner is where the path starts (under the agent): walk to the
-  // second one.
-  next_ = corners_.size() > 1 ? 1 : 0;
+  // The first corner is where the path starts, the mesh's nearest point to
+  // the agent: under it, so it walks on to the second one; or, when it stands
+  // off the mesh, further than a lost path would be, so it walks onto the
+  // path first (heading for the second corner from there could lead off a
+  // ledge, and would count as lost at every step).
+  const bool offMesh =
+      !corners_.empty() && FlatDistance(transform().Position(), corners_[0]) > kOffPathDistance;
+  next_ = corners_.size() > 1 && !offMesh ? 1 : 0;
 }
 
 bool NavMeshAgent::Grounded(const Rigidbody& body) const {

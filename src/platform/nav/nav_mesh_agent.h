@@ -6,7 +6,10 @@
 // Planning runs in FixedUpdate from the object's position. The agent re-plans
 // when the destination moves more than 0.25 m from where the path was planned
 // to, when the mesh is rescanned, when the object is more than 2 m off its
-// current leg (knocked away), and every 0.5 s while no path is found.
+// current leg (knocked away), and every 0.5 s while no path is found. A path
+// that begins further than that from the object (the mesh's nearest point to
+// it, when it stands off the mesh) is walked from its first corner: the
+// object goes onto the path before it follows it, and is not lost meanwhile.
 //
 // Moving: each FixedUpdate the agent sets the body's horizontal velocity,
 // changing it by at most acceleration·dt towards maxSpeed along the leg to
@@ -69,12 +72,16 @@ class NavMeshAgent final : public Component {
   // The horizontal length of what is left of the path from the object's
   // position, metres; 0 without a path.
   float RemainingDistance() const;
+  // Paths planned so far (each SetDestination or re-plan that ran a query).
+  int64_t PlanCount() const { return planCount_; }
 
   void FixedUpdate() override;
 
  private:
   void Plan();
   bool NeedsPlan() const;
+  // Horizontal distance from `position` to the leg being walked; 0 before the first.
+  float LegDistance(Vector3 position) const;
   bool Grounded(const Rigidbody& body) const;
   float RemainingFrom(Vector3 position) const;
 
@@ -84,6 +91,7 @@ class NavMeshAgent final : public Component {
   std::vector<Vector3> corners_;
   size_t next_ = 0;  // the corner being walked to
   int64_t meshVersion_ = -1;
+  int64_t planCount_ = 0;
   float retryTimer_ = 0;
   bool hasDestination_ = false;
   bool planFailed_ = false;

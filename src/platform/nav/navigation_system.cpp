@@ -3,23 +3,46 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/nav/fnv1a.h"
 #include "platform/nav/recast_internal.h"
 #include "platform/physics/collider.h"
 
 namespace engine {
 namespace {
 
-// Voxel size: fine enough that a 0.35 m agent radius and 0.4 m climbs are kept
-// to within 10 cm, coarse enough that a 10 x 100 m level builds in a few ms.
-constexpr float kCellSize = 0.1f;
+// Voxel size. A track is boxes whose edges and heights are what matter, so a
+// 0.2 m grid keeps every edge within one cell of where the agent settings put
+// it (0.4 m from a wall, 0.6 m from a drop, whose edge cell Recast gives up as
+// a ledge), while a 10 x 100 m level builds in one or two milliseconds.
+// Heights stay at 0.1 m so the 0.4 m climb is exactly four voxels.
+constexpr float kCellSize = 0.2f;
 constexpr float kCellHeight = 0.1f;
 constexpr float kMaxCells = 1.5e6f;
+// Recast traces a region's outline for at most 40000 steps, about four per
+// cell of its length and width, and silently cuts off what lies beyond: a
+// long track's outline would lose its far end and the mesh get holes. The
+// grid is coarsened so that length and width together stay under this many
+// cells (a 10 x 1800 m track keeps the 0.2 m grid).
+constexpr float kMaxOutlineCells = 9000.0f;
+// Edges are not split: a track of boxes has long straight edges, and splits
+// only add polygons to a path (and vertices in a row that Recast's
+// triangulation handles badly).
+constexpr float kMaxEdgeMetres = 0.0f;
+// Walkable islands smaller than this are dropped; regions smaller than the
+// merge area join a neighbour.
+constexpr float kMinRegionSquareMetres = 0.64f;
+constexpr float kMergeRegionSquareMetres = 4.0f;
+// The detail mesh samples heights this many cells apart: boxes are flat, so
+// a coarse sampling adds nothing and costs little.
+constexpr float kDetailSampleCells = 6.0f;
 constexpr int kMaxVertsPerPoly = 6;
 // The one poly flag: every walkable polygon carries it and the query filter
 // includes it (Detour's filter skips polygons with no included flag).
@@ -110,58 +133,95 @@ int NavigationSystem::PolygonCount() const {
   return mesh_ ? mesh_->polygons : 0;
 }
 
-void NavigationSystem::Scan() {
-  ++scanCount_;
-  mesh_.reset();
+namespace {
 
-  TriangleSoup soup;
-  for (BoxCollider* box : engine_.GetScene().FindObjectsByType<BoxCollider>()) {
-    // Enabled and active is enough: a level rescans while it is being created,
-    // before its own colliders have woken.
-    if (!box->enabled() || !box->gameObject().ActiveInHierarchy() || box->isTrigger) continue;
-    if (!walkableLayers.Contains(box->gameObject().layer())) continue;
-    soup.AddBox(*box);
-  }
-  if (soup.tris.empty()) return;
-
-  const int vertCount = static_cast<int>(soup.verts.size() / 3);
-  const int triCount = static_cast<int>(soup.tris.size() / 3);
-
+// The build settings a scan of `soup` uses: fixed for the geometry's bounds
+// and the agent.
+rcConfig BuildConfig(const TriangleSoup& soup, const NavAgentSettings& agent) {
   rcConfig cfg{};
-  rcCalcBounds(soup.verts.data(), vertCount, cfg.bmin, cfg.bmax);
+  rcCalcBounds(soup.verts.data(), static_cast<int>(soup.verts.size() / 3), cfg.bmin, cfg.bmax);
   // A huge box (a backdrop on a walkable layer) must not make a heightfield of
   // billions of cells: coarsen the grid to stay within budget instead.
-  const float area =
-      std::max(cfg.bmax[0] - cfg.bmin[0], kCellSize) * std::max(cfg.bmax[2] - cfg.bmin[2], kCellSize);
-  cfg.cs = std::max(kCellSize, std::sqrt(area / kMaxCells));
+  const float sizeX = std::max(cfg.bmax[0] - cfg.bmin[0], kCellSize);
+  const float sizeZ = std::max(cfg.bmax[2] - cfg.bmin[2], kCellSize);
+  cfg.cs = std::max({kCellSize, std::sqrt(sizeX * sizeZ / kMaxCells), (sizeX + sizeZ) / kMaxOutlineCells});
   cfg.ch = kCellHeight;
   cfg.walkableSlopeAngle = std::clamp(agent.maxSlopeDegrees, 0.0f, 89.0f);
   cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(agent.height / cfg.ch)));
   cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(agent.maxClimb / cfg.ch)));
   cfg.walkableRadius = std::max(0, static_cast<int>(std::ceil(agent.radius / cfg.cs)));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxEdgeLen = static_cast<int>(kMaxEdgeMetres / cfg.cs);
   cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
+  cfg.minRegionArea = static_cast<int>(kMinRegionSquareMetres / (cfg.cs * cfg.cs));
+  cfg.mergeRegionArea = static_cast<int>(kMergeRegionSquareMetres / (cfg.cs * cfg.cs));
   cfg.maxVertsPerPoly = kMaxVertsPerPoly;
-  cfg.detailSampleDist = cfg.cs * 6.0f;
+  cfg.detailSampleDist = cfg.cs * kDetailSampleCells;
   cfg.detailSampleMaxError = cfg.ch;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  return cfg;
+}
 
+// Names everything the mesh is made from: the geometry, each setting that
+// shapes the build, and the layout of Detour's data, so that any change to
+// them misses the cache. Hashing the soup as stored (floats, in collider
+// order) means a level built the same way gets the same key on every run.
+uint64_t BuildKey(const TriangleSoup& soup, const rcConfig& cfg, const NavAgentSettings& agent) {
+  struct Settings {
+    // Goes up whenever the build itself changes in a way the settings below
+    // do not show (flags, filters, the region partition, the soup's layout),
+    // retiring old entries.
+    int buildRevision = 1;
+    int detourVersion = DT_NAVMESH_VERSION;
+    int polyRefBytes = sizeof(dtPolyRef);
+    float cs, ch, slope;
+    int walkableHeight, walkableClimb, walkableRadius, maxEdgeLen;
+    float maxSimplificationError;
+    int minRegionArea, mergeRegionArea, maxVertsPerPoly;
+    float detailSampleDist, detailSampleMaxError;
+    float radius, height, maxClimb;
+  } settings{};
+  settings.cs = cfg.cs;
+  settings.ch = cfg.ch;
+  settings.slope = cfg.walkableSlopeAngle;
+  settings.walkableHeight = cfg.walkableHeight;
+  settings.walkableClimb = cfg.walkableClimb;
+  settings.walkableRadius = cfg.walkableRadius;
+  settings.maxEdgeLen = cfg.maxEdgeLen;
+  settings.maxSimplificationError = cfg.maxSimplificationError;
+  settings.minRegionArea = cfg.minRegionArea;
+  settings.mergeRegionArea = cfg.mergeRegionArea;
+  settings.maxVertsPerPoly = cfg.maxVertsPerPoly;
+  settings.detailSampleDist = cfg.detailSampleDist;
+  settings.detailSampleMaxError = cfg.detailSampleMaxError;
+  settings.radius = agent.radius;
+  settings.height = agent.height;
+  settings.maxClimb = agent.maxClimb;
+  static_assert(sizeof(Settings) == 19 * 4, "no padding: every byte hashed is a setting");
+  uint64_t key = Fnv1a64(&settings, sizeof settings);
+  key = Fnv1a64(soup.verts.data(), soup.verts.size() * sizeof(float), key);
+  return Fnv1a64(soup.tris.data(), soup.tris.size() * sizeof(int), key);
+}
+
+// Detour's packed tile data for the walkable surface of `soup`: empty when
+// there is none, or when Recast fails.
+std::vector<uint8_t> BuildTileData(const TriangleSoup& soup, const rcConfig& cfg,
+                                   const NavAgentSettings& agent) {
+  const int vertCount = static_cast<int>(soup.verts.size() / 3);
+  const int triCount = static_cast<int>(soup.tris.size() / 3);
   rcContext ctx(false);
   RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
   if (!solid ||
       !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     Log::Error("navigation: no room for a " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
                " heightfield");
-    return;
+    return {};
   }
   std::vector<unsigned char> areas(static_cast<size_t>(triCount), 0);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, soup.verts.data(), vertCount, soup.tris.data(),
                           triCount, areas.data());
   if (!rcRasterizeTriangles(&ctx, soup.verts.data(), vertCount, soup.tris.data(), areas.data(), triCount,
                             *solid, cfg.walkableClimb)) {
-    return;
+    return {};
   }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -169,23 +229,26 @@ void NavigationSystem::Scan() {
 
   RecastPtr<rcCompactHeightfield> compact(rcAllocCompactHeightfield());
   if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
-    return;
+    return {};
   solid.reset();
-  if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return;
-  if (!rcBuildDistanceField(&ctx, *compact)) return;
-  if (!rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return;
+  if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return {};
+  // Monotone regions: a third cheaper than watershed ones, which need a
+  // distance field first, and on a track of rectangles they come out just as
+  // few. The long thin polygons monotone regions can make elsewhere do not
+  // change the paths, which are pulled straight through them.
+  if (!rcBuildRegionsMonotone(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
 
   RecastPtr<rcContourSet> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-    return;
+    return {};
   RecastPtr<rcPolyMesh> poly(rcAllocPolyMesh());
-  if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return;
+  if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return {};
   RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
   if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError,
                                         *detail)) {
-    return;
+    return {};
   }
-  if (poly->npolys == 0) return;
+  if (poly->npolys == 0) return {};
 
   for (int i = 0; i < poly->npolys; ++i) {
     poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
@@ -213,24 +276,73 @@ void NavigationSystem::Scan() {
   params.ch = cfg.ch;
   params.buildBvTree = true;
 
-  unsigned char* data = nullptr;
-  int dataSize = 0;
-  if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+  unsigned char* packed = nullptr;
+  int packedSize = 0;
+  if (!dtCreateNavMeshData(&params, &packed, &packedSize)) {
     Log::Error("navigation: could not pack a mesh of " + std::to_string(poly->npolys) + " polygons");
-    return;
+    return {};
   }
+  std::vector<uint8_t> data(packed, packed + packedSize);
+  dtFree(packed);
+  return data;
+}
+
+}  // namespace
+
+// Detour links the polygons of a tile by writing into its data, so every mesh
+// gets its own copy and the cached bytes stay as built.
+std::unique_ptr<NavigationSystem::Mesh> NavigationSystem::LoadMesh(const std::vector<uint8_t>& data) {
+  if (data.empty() || data.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
+  auto* copy = static_cast<unsigned char*>(dtAlloc(data.size(), DT_ALLOC_PERM));
+  if (!copy) return nullptr;
+  std::memcpy(copy, data.data(), data.size());
   auto mesh = std::make_unique<Mesh>();
   mesh->navMesh.reset(dtAllocNavMesh());
-  if (!mesh->navMesh || !Ok(mesh->navMesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);  // the mesh owns the data only once init succeeded
-    return;
+  if (!mesh->navMesh || !Ok(mesh->navMesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
+    dtFree(copy);  // the mesh owns the data only once init succeeded
+    return nullptr;
   }
   mesh->query.reset(dtAllocNavMeshQuery());
-  if (!mesh->query || !Ok(mesh->query->init(mesh->navMesh.get(), 2048))) return;
+  if (!mesh->query || !Ok(mesh->query->init(mesh->navMesh.get(), 2048))) return nullptr;
   mesh->filter.setIncludeFlags(kWalkableFlag);
   mesh->filter.setExcludeFlags(0);
-  mesh->polygons = poly->npolys;
-  mesh_ = std::move(mesh);
+  const dtNavMesh& navMesh = *mesh->navMesh;
+  const dtMeshTile* tile = navMesh.getTile(0);
+  mesh->polygons = tile && tile->header ? tile->header->polyCount : 0;
+  return mesh;
+}
+
+void NavigationSystem::Scan() {
+  ++scanCount_;
+  mesh_.reset();
+  lastSource_ = MeshSource::None;
+
+  TriangleSoup soup;
+  for (BoxCollider* box : engine_.GetScene().FindObjectsByType<BoxCollider>()) {
+    // Enabled and active is enough: a level rescans while it is being created,
+    // before its own colliders have woken.
+    if (!box->enabled() || !box->gameObject().ActiveInHierarchy() || box->isTrigger) continue;
+    if (!walkableLayers.Contains(box->gameObject().layer())) continue;
+    soup.AddBox(*box);
+  }
+  if (soup.tris.empty()) return;
+
+  const rcConfig cfg = BuildConfig(soup, agent);
+  const uint64_t key = BuildKey(soup, cfg, agent);
+  NavMeshCache::Source from = NavMeshCache::Source::Miss;
+  if (const std::vector<uint8_t>* cached = cache_.Find(key, from)) {
+    mesh_ = LoadMesh(*cached);
+    if (mesh_) {
+      lastSource_ = from == NavMeshCache::Source::Memory ? MeshSource::Memory : MeshSource::Disk;
+      return;
+    }
+    Log::Warning("navigation: a cached mesh did not load; building it again");
+  }
+  std::vector<uint8_t> data = BuildTileData(soup, cfg, agent);
+  mesh_ = LoadMesh(data);
+  if (!mesh_) return;
+  lastSource_ = MeshSource::Built;
+  cache_.Store(key, std::move(data));
 }
 
 bool NavigationSystem::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {

@@ -10,12 +10,21 @@
 // floor or a block takes a new Scan(). Spheres and capsules are not walkable
 // geometry.
 //
-// Units are metres. The mesh is voxelised on a 0.1 m grid, so its surface sits
-// about 0.1 m above the geometry and its edges are within about 0.1 m of where
-// the agent settings put them. Walkable geometry wider than about 1.5 million
-// cells (say 120 x 1250 m) is voxelised more coarsely to bound the build, which
-// then also gets slow (seconds): keep backdrops off the walkable layers. Queries before the first Scan(), or
+// Units are metres. The mesh is voxelised on a grid of 0.2 m cells 0.1 m
+// high, so its surface sits about 0.1 m above the geometry and its edges are
+// within about 0.2 m of where the agent settings put them (further from a
+// drop than from a wall): made for tracks of boxes, not for fine detail.
+// Geometry whose length and width add up to more than 1800 m, or of more
+// than about 1.5 million cells (say 200 x 1500 m), is voxelised more
+// coarsely, so that Recast can outline it whole and the build stays bounded
+// (a second or more for huge areas): keep backdrops off the walkable layers.
+// Queries before the first Scan(), or
 // after a Scan() that found no walkable surface, fail (return false).
+//
+// A mesh once built is kept in Cache() under a hash of the walkable triangles
+// and the build settings: a Scan() of the same geometry (the same level
+// loaded again, or loaded in a later run when the cache has a directory)
+// loads the packed mesh instead of building it, in a fraction of the time.
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +33,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/layer_mask.h"
 #include "platform/math/math.h"
+#include "platform/nav/navmesh_cache.h"
 
 namespace engine {
 
@@ -57,6 +67,12 @@ class NavigationSystem final : public EngineSystem {
   // Goes up by one at every Scan(): a path planned at another version is stale.
   int64_t MeshVersion() const { return scanCount_; }
   bool HasMesh() const;
+  // Where the last Scan() got its mesh: None when it found nothing walkable.
+  enum class MeshSource { None, Built, Memory, Disk };
+  MeshSource LastMeshSource() const { return lastSource_; }
+  // Meshes built before, looked up by geometry and settings at each Scan();
+  // memory only until given a directory (see navmesh_cache.h).
+  NavMeshCache& Cache() { return cache_; }
   // Polygons of the current mesh; 0 without one.
   int PolygonCount() const;
 
@@ -74,8 +90,12 @@ class NavigationSystem final : public EngineSystem {
  private:
   struct Mesh;
 
+  static std::unique_ptr<Mesh> LoadMesh(const std::vector<uint8_t>& data);
+
   Engine& engine_;
+  NavMeshCache cache_;
   std::unique_ptr<Mesh> mesh_;
+  MeshSource lastSource_ = MeshSource::None;
   int64_t scanCount_ = 0;
 };
 

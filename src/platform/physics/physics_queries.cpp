@@ -19,6 +19,8 @@ bool Admit(const ColliderState& c, LayerMask mask, bool hitTriggers) {
 
 // Keeps the nearest hits in the caller's buffer, sorted, and tells Bullet to
 // skip anything farther than the farthest kept once the buffer is full.
+btTransform ShapeTransform(const ColliderState& c);
+
 class RayCollector final : public btCollisionWorld::RayResultCallback {
  public:
   RayCollector(std::span<RaycastHit> hits, const btVector3& from, const btVector3& to, float length,

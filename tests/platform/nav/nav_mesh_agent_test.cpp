@@ -160,5 +160,35 @@ TEST_F(NavMeshAgentTest, DestinationSetterFollowsAMovingTarget) {
   EXPECT_LT(FlatDistance(runner.transform().Position(), {3, 0, 6}), 0.25f);
 }
 
+// A path is re-planned when the agent has really lost it, not every step
+// while it walks onto a path that began away from it.
+TEST_F(NavMeshAgentTest, ReplansOnlyWhenThePathIsReallyLost) {
+  BuildLevel(/*withBlock=*/false);
+  // An island off the walkable layers, by the floor's far corner: the mesh's
+  // nearest point lies over 2 m from a runner standing on it.
+  // It overlaps the floor a little, so the way onto the mesh has ground.
+  Box("island", {5.2f, -0.5f, 21.15f}, {4.4f, 1, 2.5f}, /*layer=*/8);
+  nav().walkableLayers = LayerMask{~(1u << 8)};
+  nav().Scan();
+  GameObject& runner = Runner({6.0f, 0, 21.0f});
+  auto& agent = *runner.GetComponent<NavMeshAgent>();
+  agent.SetDestination({0, 1, 0});
+  ASSERT_TRUE(agent.HasPath());
+  ASSERT_GT(FlatDistance(agent.PathCorners().front(), runner.transform().Position()), 2.0f);
+  StepSeconds(2.0f);
+  EXPECT_EQ(agent.PlanCount(), 1);
+  EXPECT_LT(runner.transform().Position().z, 19.0f);  // on the floor, heading down it
+  EXPECT_GT(runner.transform().Position().y, 0.5f);
+
+  // Knocked 3 m sideways off its leg: lost, so one new plan, then on again.
+  const Vector3 at = runner.transform().Position();
+  runner.transform().SetPosition({at.x > 0 ? at.x - 3 : at.x + 3, at.y, at.z});
+  StepSeconds(1.0f);
+  EXPECT_EQ(agent.PlanCount(), 2);
+  StepSeconds(8.0f);
+  EXPECT_EQ(agent.PlanCount(), 2);
+  EXPECT_LT(FlatDistance(runner.transform().Position(), {0, 0, 0}), 0.3f);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -54,10 +54,16 @@ TEST_F(NavigationSystemTest, PathGoesAroundTheBlockToTheTarget) {
   for (size_t i = 1; i < corners.size(); ++i) {
     EXPECT_FALSE(CrossesBlock(corners[i - 1], corners[i], {0, 0, 0})) << "leg " << i;
   }
-  // It passes the block through one of the lanes, the agent radius clear of it.
+  // It passes the block through one of the lanes, every corner the agent
+  // radius (0.35 m) clear of the block's footprint.
   const bool sideways =
-      std::any_of(corners.begin(), corners.end(), [](Vector3 c) { return std::abs(c.x) > 3.2f; });
+      std::any_of(corners.begin(), corners.end(), [](Vector3 c) { return std::abs(c.x) > 3.0f; });
   EXPECT_TRUE(sideways);
+  for (const Vector3& c : corners) {
+    const float dx = std::max(std::abs(c.x) - 3.0f, 0.0f);
+    const float dz = std::max(std::abs(c.z) - 1.0f, 0.0f);
+    EXPECT_GE(std::hypot(dx, dz), 0.35f) << "corner at " << c.x << ", " << c.z;
+  }
 }
 
 TEST_F(NavigationSystemTest, RescanAfterMovingTheBlockChangesThePath) {
@@ -121,6 +127,33 @@ TEST_F(NavigationSystemTest, OnlyEnabledSolidBoxesOnWalkableLayersAreWalkable) {
   ASSERT_TRUE(nav().ClosestPoint({30, 0, 0}, onMesh));
   EXPECT_NEAR(onMesh.x, 30, 0.05f);
   EXPECT_FALSE(nav().ClosestPoint({0, 0, 40}, onMesh));
+}
+
+// Recast cuts off the outline of a region that is too long: the mesh of a
+// long track must still cover it from end to end, with no holes.
+TEST_F(NavigationSystemTest, ALongTrackIsCoveredFromEndToEnd) {
+  for (const float length : {1600.0f, 3200.0f}) {
+    SCOPED_TRACE(length);
+    Engine run;
+    GameObject& floor = run.GetScene().CreateObject("floor");
+    floor.transform().SetPosition({0, -0.5f, length / 2});
+    floor.AddComponent<BoxCollider>().size = {10, 1, length};
+    NavigationSystem& longNav = NavigationSystem::Active(run);
+    longNav.Scan();
+    ASSERT_TRUE(longNav.HasMesh());
+    int holes = 0;
+    for (float z = 2; z < length - 2; z += 10) {
+      for (const float x : {-3.5f, 0.0f, 3.5f}) {
+        Vector3 onMesh;
+        if (!longNav.ClosestPoint({x, 0.5f, z}, onMesh) || FlatDistance(onMesh, {x, 0, z}) > 0.01f) ++holes;
+      }
+    }
+    EXPECT_EQ(holes, 0);
+    std::vector<Vector3> corners;
+    ASSERT_TRUE(longNav.FindPath({0, 1, 2}, {0, 1, length - 2}, corners));
+    EXPECT_LT(FlatDistance(corners.front(), {0, 0, 2}), 0.05f);
+    EXPECT_LT(FlatDistance(corners.back(), {0, 0, length - 2}), 0.05f);
+  }
 }
 
 }  // namespace

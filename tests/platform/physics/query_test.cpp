@@ -101,6 +101,34 @@ TEST_F(PhysicsRaycastTest, SkipsDisabledCollidersAndTheColliderTheRayStartsIn) {
   EXPECT_EQ(Cast({0, 0, 0}, Vector3Forward, 20, 8), (std::vector<std::string>{"trigger"}));
 }
 
+// A runner's ground check on a long floor: Bullet's own ray test against a
+// box went through a 400 m floor at about one point in a hundred.
+TEST_F(PhysicsQueryTest, RaysDownALongFloorAlwaysHitItsTop) {
+  Box("floor", {0, -0.5f, 800}, {10, 1, 1600});
+  GameObject& slope = Box("slope", {30, 0, 800}, {10, 1, 1600});
+  slope.transform().SetRotation(AngleAxis(10.0f, Vector3Forward));  // rolled 10 degrees about z
+  Step();
+  const Vector3 slopeUp = slope.transform().Up();
+  int misses = 0;
+  for (float z = 1; z < 1600; z += 0.37f) {
+    for (const float x : {-2.3f, 0.13f, 1.7f}) {
+      RaycastHit hit;
+      if (!Raycast(engine, {x, 1, z}, Vector3Down, 1.2f, &hit) || std::abs(hit.distance - 1) > 1e-3f ||
+          Distance(hit.normal, Vector3Up) > 1e-3f) {
+        ++misses;
+      }
+      // The slope's top face, straight down its own up from 2 above its middle.
+      const Vector3 from = slope.transform().Position() + slopeUp * 2.0f + slope.transform().Right() * x +
+                           Vector3{0, 0, z - 800};
+      if (!Raycast(engine, from, -slopeUp, 3, &hit) || std::abs(hit.distance - 1.5f) > 1e-3f ||
+          Distance(hit.normal, slopeUp) > 1e-3f) {
+        ++misses;
+      }
+    }
+  }
+  EXPECT_EQ(misses, 0);
+}
+
 TEST_F(PhysicsQueryTest, OverlapSphereFindsEachTouchingColliderOnce) {
   // Around a unit sphere at the origin.
   GameObject& wall = Box("wall", {1.2f, 0, 0}, {1, 4, 4});  // overlapping over a wide face

@@ -43,10 +43,14 @@ void BM_NavmeshScanOfALongTrack(benchmark::State& state) {
   auto source = MakeLevelTemplate(level, assets, templates);
   engine.GetScene().Instantiate(*source);  // scans once as the level is made
   engine::NavigationSystem& nav = engine::NavigationSystem::Active(engine);
-  for (auto _ : state)
+  for (auto _ : state) {
+    nav.Cache().ClearMemory();  // a cold build each time
     nav.Scan();
-  state.counters["cells"] = NavCellCount(level.track);
-  state.counters["within_budget"] = NavCellCount(level.track) <= kMaxNavCells ? 1 : 0;
+  }
+  const engine::NavGrid grid = NavGridOf(level.track);
+  state.counters["cells"] = grid.cells;
+  state.counters["cell_size"] = grid.cellSize;
+  state.counters["accepted"] = grid.coarsened ? 0 : 1;
   state.counters["polygons"] = static_cast<double>(nav.PolygonCount());
 }
 BENCHMARK(BM_NavmeshScanOfALongTrack)

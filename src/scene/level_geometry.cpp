@@ -43,12 +43,10 @@ GroundSpan GroundAround(const LevelTrack& track, float z) {
   return {e.endingStart, e.endingEnd};
 }
 
-double NavCellCount(const LevelTrack& t) {
+engine::NavGrid NavGridOf(const LevelTrack& t) {
   const TrackExtents e(t);
   const float widest = std::max({t.startingPlatformWidth, t.floorWidth, t.endingPlatformWidth});
-  const double across = std::ceil(static_cast<double>(widest) / kNavCellSize);
-  const double along = std::ceil((static_cast<double>(e.endingEnd) - e.startingBack) / kNavCellSize);
-  return across * along;
+  return engine::NavGridFor(widest, e.endingEnd - e.startingBack);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/nav/navigation_system.h"
 #include "scene/level_description.h"
 
 // Where the pieces of the track lie along z, in single precision like the
@@ -83,16 +84,11 @@ std::string CheckThrows(const LevelDescription& level, const LevelSpring& spring
                         float runnerRadius = kRunnerRadius);
 
 // The navigation mesh of a level is built on the navigation system's grid
-// (platform/nav): cells kNavCellSize square over the footprint of the
-// walkable floors, as the level loads. Its build grows faster than the cell
-// count: measured in an optimised build, 0.1 million cells take 25 ms, 0.7
-// million 0.2 s and 1.5 million 3 s, so a level needing more than
-// kMaxNavCells (about 0.1 s, a 9 x 550 track) is refused.
-inline constexpr float kNavCellSize = 0.1f;
-inline constexpr double kMaxNavCells = 5e5;
-// Cells of the grid over the track's floors: the widest piece across, the
-// whole track along.
-double NavCellCount(const LevelTrack& track);
+// (engine::NavGridFor) over the footprint of the walkable floors, as the level
+// loads: the widest piece across, the whole track along. A track so large that
+// the grid would have to coarsen is refused: the mesh would keep less exactly
+// to walls and drops, and its build would no longer be a small part of a load.
+engine::NavGrid NavGridOf(const LevelTrack& track);
 
 // One line per problem, naming the spring by its index in the file; empty
 // when every throw lands on the track (mid-track springs on the floor before

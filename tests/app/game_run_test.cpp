@@ -251,7 +251,7 @@ TEST_F(GameRun, ALongTrackIsPlayedToItsEnd) {
     "name": "Long Run", "runnerCount": 2, "centerPlayerOnStartLane": true,
     "track": {"floorLength": 600, "endingPlatformOffset": 0.4, "floorWidth": 10, "sideWallHeight": 2.5,
               "startingPlatformLength": 6, "startingPlatformWidth": 10,
-              "endingPlatformLength": 14, "endingPlatformWidth": 10},
+              "endingPlatformLength": 14, "endingPlatformWidth": 10, "emissionAreaRate": 0.35},
     "midSpawnPos": [0, 0, -3], "endingSpawnPos": [0, 0, 610],
     "finishLine": {"z": 601, "size": [10, 4, 1.2]},
     "springs": [

@@ -293,7 +293,7 @@ std::vector<MalformedLevel> MalformedLevels() {
       {"gap as a word", [](J& j) { j["track"]["endingPlatformOffset"] = "far"; }, "",
        "track.endingPlatformOffset", "must be a number, got \"far\""},
       {"absurd floor length", [](J& j) { j["track"]["floorLength"] = 20000; }, "", "track.floorLength",
-       "must be a number of 10000 or less, got 20000"},
+       "must be a number of 1000 or less, got 20000"},
       {"particle rate as a boolean", [](J& j) { j["track"]["emissionAreaRate"] = true; }, "",
        "track.emissionAreaRate", "must be a number, got true"},
       {"spawn point with two numbers",
@@ -430,11 +430,12 @@ std::vector<MalformedLevel> UnplayableLevels() {
       {"floor too narrow for the rivals' way", [](J& j) { j["track"]["floorWidth"] = 1.2; }, "",
        "track.floorWidth",
        "must be at least 1.6 so that the rivals' navigation mesh leaves them a way along it, got 1.2"},
-      {"track too long for the navigation mesh", [](J& j) { j["track"]["floorLength"] = 5000; }, "", "track",
-       "the floors span 9 across by 5016.375 along, which the rivals' navigation mesh covers with 4514760 "
-       "cells"},
-      {"track too wide for the navigation mesh", [](J& j) { j["track"]["endingPlatformWidth"] = 400; }, "",
-       "track", "more than the 500000 that keep its build short as the level loads"},
+      {"floor too long for runners to stand on", [](J& j) { j["track"]["floorLength"] = 1000.5; }, "",
+       "track.floorLength", "must be a number of 1000 or less, got 1000.5"},
+      {"track too wide for the navigation mesh", [](J& j) { j["track"]["endingPlatformWidth"] = 2000; }, "",
+       "track",
+       "the floors span 2000 across by 51 along, more than the rivals' navigation mesh covers with its 0.2 "
+       "grid (it would coarsen to 0.2608"},
   };
 }
 
@@ -453,26 +454,16 @@ TEST_F(LevelFile, RefusesLevelsWhoseRaceCouldNeverEnd) {
   }
 }
 
-TEST_F(LevelFile, AcceptsATrackJustWithinTheNavigationMeshBudget) {
+TEST_F(LevelFile, AcceptsTheLongestFloorRunnersCanStandOn) {
   Json level = GoodLevel();
-  // 9 across and 555.375 along: 90 x 5554 cells, just under half a million.
-  level["track"]["floorLength"] = 539;
-  level["endingSpawnPos"] = Json::array({1, 0, 544});
-  level["finishLine"]["z"] = 539.875;
-  level["springs"][1]["position"][2] = 538.625;
+  level["track"]["floorLength"] = 1000;
+  level["endingSpawnPos"] = Json::array({1, 0, 1005});
+  level["finishLine"]["z"] = 1000.875;
+  level["springs"][1]["position"][2] = 999.625;
   const fs::path path = dir / "long.json";
   WriteFile(path, level.dump());
   const engine::Result<LevelDescription> result = LoadLevelFile(path);
   EXPECT_TRUE(result.ok()) << result.error();
-  // Half a unit more is past the budget.
-  level["track"]["floorLength"] = 539.5;
-  level["endingSpawnPos"] = Json::array({1, 0, 544.5});
-  level["finishLine"]["z"] = 540.375;
-  level["springs"][1]["position"][2] = 539.125;
-  WriteFile(path, level.dump());
-  const engine::Result<LevelDescription> over = LoadLevelFile(path);
-  ASSERT_FALSE(over.ok());
-  ExpectErrorLine(over.error(), path, "track", "covers with 500310 cells");
 }
 
 // Problems of the file itself rather than of its contents.

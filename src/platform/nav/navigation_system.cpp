@@ -23,7 +23,7 @@ namespace {
 // it (0.4 m from a wall, 0.6 m from a drop, whose edge cell Recast gives up as
 // a ledge), while a 10 x 100 m level builds in one or two milliseconds.
 // Heights stay at 0.1 m so the 0.4 m climb is exactly four voxels.
-constexpr float kCellSize = 0.2f;
+constexpr float kCellSize = kNavCellSize;
 constexpr float kCellHeight = 0.1f;
 constexpr float kMaxCells = 1.5e6f;
 // Recast traces a region's outline for at most 40000 steps, about four per
@@ -133,6 +133,18 @@ int NavigationSystem::PolygonCount() const {
   return mesh_ ? mesh_->polygons : 0;
 }
 
+NavGrid NavGridFor(float sizeX, float sizeZ) {
+  sizeX = std::max(sizeX, kCellSize);
+  sizeZ = std::max(sizeZ, kCellSize);
+  NavGrid grid;
+  grid.cellSize =
+      std::max({kCellSize, std::sqrt(sizeX * sizeZ / kMaxCells), (sizeX + sizeZ) / kMaxOutlineCells});
+  grid.coarsened = grid.cellSize > kCellSize;
+  grid.cells = std::ceil(static_cast<double>(sizeX) / grid.cellSize) *
+               std::ceil(static_cast<double>(sizeZ) / grid.cellSize);
+  return grid;
+}
+
 namespace {
 
 // The build settings a scan of `soup` uses: fixed for the geometry's bounds
@@ -144,7 +156,7 @@ rcConfig BuildConfig(const TriangleSoup& soup, const NavAgentSettings& agent) {
   // billions of cells: coarsen the grid to stay within budget instead.
   const float sizeX = std::max(cfg.bmax[0] - cfg.bmin[0], kCellSize);
   const float sizeZ = std::max(cfg.bmax[2] - cfg.bmin[2], kCellSize);
-  cfg.cs = std::max({kCellSize, std::sqrt(sizeX * sizeZ / kMaxCells), (sizeX + sizeZ) / kMaxOutlineCells});
+  cfg.cs = NavGridFor(sizeX, sizeZ).cellSize;
   cfg.ch = kCellHeight;
   cfg.walkableSlopeAngle = std::clamp(agent.maxSlopeDegrees, 0.0f, 89.0f);
   cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(agent.height / cfg.ch)));

@@ -46,6 +46,18 @@ struct NavAgentSettings {
   float maxSlopeDegrees = 45.0f;  // steepest walkable slope, below 90
 };
 
+/// The grid a scan builds on for walkable geometry spanning `sizeX` by `sizeZ` metres: the fine
+/// cell (kNavCellSize) unless the area or the outline would be too large for a quick, whole build,
+/// in which case the cells grow (`coarsened`) and the mesh's edges keep less exactly to walls and
+/// drops. Level checks use it to refuse tracks the navigation cannot cover at the fine grid.
+struct NavGrid {
+  float cellSize = 0;  // metres
+  double cells = 0;    // across times along
+  bool coarsened = false;
+};
+inline constexpr float kNavCellSize = 0.2f;
+NavGrid NavGridFor(float sizeX, float sizeZ);
+
 class NavigationSystem final : public EngineSystem {
  public:
   explicit NavigationSystem(Engine& engine);

@@ -46,19 +46,19 @@ bool SceneryFits(const engine::JsonValue& track, const LevelTrack& t) {
                  engine::NumberText(kMaxSceneryCubes) + "): lower emissionAreaRate or horizontalScale");
 }
 
-// The navigation mesh is rebuilt from the floors as each level loads; a track
-// too large for its grid would stall the load, so it is refused here.
+// The navigation mesh is built from the floors as a level loads, on a grid fine
+// enough for the edges of walls and drops; a track too large for that grid is
+// refused here rather than covered coarsely.
 bool CheckNavBudget(const engine::JsonValue& track, const LevelTrack& t) {
-  const double cells = NavCellCount(t);
-  if (cells <= kMaxNavCells) return true;
+  const engine::NavGrid grid = NavGridOf(t);
+  if (!grid.coarsened) return true;
   const TrackExtents e(t);
   const float widest = std::max({t.startingPlatformWidth, t.floorWidth, t.endingPlatformWidth});
-  return track.Fail(
-      "the floors span " + ComputedText(widest) + " across by " + ComputedText(e.endingEnd - e.startingBack) +
-      " along, which the rivals' navigation mesh covers with " +
-      std::to_string(static_cast<long long>(cells)) + " cells of " + ComputedText(kNavCellSize) +
-      " square, more than the " + std::to_string(static_cast<long long>(kMaxNavCells)) +
-      " that keep its build short as the level loads");
+  return track.Fail("the floors span " + ComputedText(widest) + " across by " +
+                    ComputedText(e.endingEnd - e.startingBack) +
+                    " along, more than the rivals' navigation mesh covers with its " +
+                    ComputedText(engine::kNavCellSize) + " grid (it would coarsen to " +
+                    ComputedText(grid.cellSize) + " and lose the edges of walls and drops)");
 }
 
 // Rivals find their way on the navigation mesh, which keeps 0.4 (the agent's
@@ -78,6 +78,11 @@ bool CheckPieceWidths(const engine::JsonValue& track, const LevelTrack& t) {
   return true;
 }
 
+// Runners stand on the floor through Bullet's box contacts, which lose precision on one very
+// long box: past about a thousand units a rival can sink in and stop for good (seen at 1700).
+// Until long floors are laid as several boxes, such a floor is refused.
+constexpr engine::NumberBounds kFloorLength{0, 1000};
+
 bool ReadTrack(const engine::JsonValue& level, LevelDescription& d) {
   const engine::JsonValue j = level["track"];
   LevelTrack& t = d.track;
@@ -85,7 +90,7 @@ bool ReadTrack(const engine::JsonValue& level, LevelDescription& d) {
              {"floorLength", "endingPlatformOffset", "floorWidth", "sideWallHeight", "startingPlatformLength",
               "startingPlatformWidth", "endingPlatformLength", "endingPlatformWidth"},
              {"horizontalScale", "verticalAdd", "emissionAreaRate"}) &&
-         j.ReadNumber("floorLength", kLength, t.FloorLength) &&
+         j.ReadNumber("floorLength", kFloorLength, t.FloorLength) &&
          j.ReadNumber("endingPlatformOffset", kLength, t.EndingPlatformOffset) &&
          j.ReadNumber("floorWidth", kSize, t.floorWidth) &&
          j.ReadNumber("sideWallHeight", kLength, t.sideWallHeight) &&

@@ -37,5 +37,5 @@ struct LevelTrack {
 // "track" (required): builds "Platforms", laid out by its PlatformBuilder, with
 // the pieces, their walls and the scenery cubes. Each piece is at least 1.6
 // wide, where the rivals' navigation mesh still leaves a way, and the floors
-// fit the navigation mesh budget (NavCellCount).
+// fit the navigation mesh grid (NavGridOf).
 extern const LevelElementKind kTrackElement;

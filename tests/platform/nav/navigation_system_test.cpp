@@ -158,3 +158,26 @@ TEST_F(NavigationSystemTest, ALongTrackIsCoveredFromEndToEnd) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine {
+namespace {
+
+// The fine grid holds until the area or the outline would make the build long or cut short; past
+// either edge the cells grow, and that is what level files are refused for.
+TEST(NavGridFor, KeepsTheFineGridUpToItsAreaAndOutlineEdges) {
+  struct Case {
+    float x, z;
+    bool coarsened;
+  };
+  for (const Case c : {Case{10, 100, false}, Case{200, 300, false}, Case{200, 301, true},
+                       Case{10, 1790, false}, Case{10, 1800, true}, Case{0, 0, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.x << " x " << c.z);
+    const NavGrid grid = NavGridFor(c.x, c.z);
+    EXPECT_EQ(grid.coarsened, c.coarsened);
+    EXPECT_EQ(grid.cellSize > kNavCellSize, c.coarsened);
+    EXPECT_LE(grid.cells, 1.51e6);  // rounded up per axis
+  }
+}
+
+}  // namespace
+}  // namespace engine

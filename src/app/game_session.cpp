@@ -11,6 +11,8 @@
 #include "platform/input/on_screen_stick.h"
 #include "platform/input/pointer.h"
 #include "platform/prefs/preferences.h"
+#include "platform/render/sprite_library.h"
+#include "scene/game_sprites.h"
 #include "scene/level_template.h"
 
 namespace {
@@ -69,6 +71,15 @@ void BindReporter(GameAssets& a, RaceReporter& report) {
   a.playerLanded.AddListener(&report, &RaceReporter::OnPlayerLanded);
 }
 
+// The launch tutorial's moments, from the tutorial itself (it lives in the main scene).
+void BindTutorialReporter(LaunchTutorial& tutorial, RaceReporter& report) {
+  tutorial.onArrowShown.Add(&report, &RaceReporter::OnTutorialArrowShown);
+  tutorial.onFrozenForSlide.Add(&report, &RaceReporter::OnTutorialFrozen);
+  tutorial.onSlid.Add(&report, &RaceReporter::OnTutorialSlid);
+  tutorial.onReleasePrompt.Add(&report, &RaceReporter::OnTutorialReleasePrompt);
+  tutorial.onResumed.Add(&report, &RaceReporter::OnTutorialResumed);
+}
+
 // The autopilot plays; its race-over moment is the reporter's.
 void BindAutopilot(GameAssets& a, Autopilot& pilot, RaceReporter& report) {
   a.showTutorial.AddListener(&pilot, &Autopilot::OnPromptShown);
@@ -98,6 +109,7 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   game->attached_ = std::make_unique<engine::BackendAttachment>(engine, game->backends_);
   engine.System<engine::Preferences>().SetStore(std::move(*prefs));
   engine::Screen::Of(engine).SetSize(options.windowWidth, options.windowHeight);
+  RegisterGameSprites(engine::SpriteLibrary::Of(engine), std::filesystem::path(SPRUNG_ASSETS_DIR) / "sprites");
   GameAssets& a = *game->assets_;
 
   // The players bind before the scene, so each line is printed before the
@@ -119,8 +131,13 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
     a.requestNextLevel.AddListener(game->report_, &RaceReporter::OnRaceOver);
   }
   game->scene_ = BuildMainScene(engine, a);
-  if (game->pilot_)
+  LaunchTutorial& tutorial = *game->scene_.launchTutorial;
+  BindTutorialReporter(tutorial, *game->report_);
+  if (game->pilot_) {
     game->pilot_->nextLevelButtons = {game->scene_.winNextButton, game->scene_.loseNextButton};
+    tutorial.onFrozenForSlide.Add(game->pilot_, &Autopilot::OnSlidePrompt);
+    tutorial.onReleasePrompt.Add(game->pilot_, &Autopilot::OnReleasePrompt);
+  }
   if (player == Player::Person) {
     auto& stick =
         engine::GameController::Of(engine).AddDevice<engine::OnScreenStick>(engine::Pointer::Of(engine));

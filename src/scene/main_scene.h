@@ -14,6 +14,8 @@
 #include "race/race_manager.h"
 #include "race/ui_countdown_manager.h"
 #include "scene/game_assets.h"
+#include "tutorial/launch_tutorial.h"
+#include "tutorial/tutorial_manager.h"
 
 class CameraFollow;
 class CameraManager;
@@ -35,7 +37,8 @@ struct MainScene {
   engine::Button* winNextButton = nullptr;
   engine::Button* loseNextButton = nullptr;
   engine::GameObject* canvas = nullptr;  // the interface's root canvas
-  engine::Handle<engine::GameObject> startPrompt;
+  Velmora::Widgets::TutorialManager* tutorialPanel = nullptr;  // the start and tutorial prompts
+  LaunchTutorial* launchTutorial = nullptr;  // destroyed by its Init above the first level
   CameraManager* cameraManager = nullptr;
   CameraFollow* cameraFollow = nullptr;
 };

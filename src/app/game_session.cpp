@@ -109,7 +109,8 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   game->attached_ = std::make_unique<engine::BackendAttachment>(engine, game->backends_);
   engine.System<engine::Preferences>().SetStore(std::move(*prefs));
   engine::Screen::Of(engine).SetSize(options.windowWidth, options.windowHeight);
-  RegisterGameSprites(engine::SpriteLibrary::Of(engine), std::filesystem::path(SPRUNG_ASSETS_DIR) / "sprites");
+  RegisterGameSprites(engine::SpriteLibrary::Of(engine),
+                      std::filesystem::path(SPRUNG_ASSETS_DIR) / "sprites");
   GameAssets& a = *game->assets_;
 
   // The players bind before the scene, so each line is printed before the

@@ -171,7 +171,6 @@ void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   labels.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   labels.gameObject().AddComponent<SharedObjectSetter>(&a.placementCanvas);
 
-
   engine::GameObject& countdown = root.CreateChild("Countdown");
   s.countdown = &countdown.AddComponent<UICountdownManager>();
   s.countdown->onCountownFinish = &a.countdownFinished;

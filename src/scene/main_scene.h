@@ -36,9 +36,9 @@ struct MainScene {
   Velmora::Managers::EndPanelBehaviour* endPanel = nullptr;
   engine::Button* winNextButton = nullptr;
   engine::Button* loseNextButton = nullptr;
-  engine::GameObject* canvas = nullptr;  // the interface's root canvas
+  engine::GameObject* canvas = nullptr;                        // the interface's root canvas
   Velmora::Widgets::TutorialManager* tutorialPanel = nullptr;  // the start and tutorial prompts
-  LaunchTutorial* launchTutorial = nullptr;  // destroyed by its Init above the first level
+  LaunchTutorial* launchTutorial = nullptr;                    // destroyed by its Init above the first level
   CameraManager* cameraManager = nullptr;
   CameraFollow* cameraFollow = nullptr;
 };

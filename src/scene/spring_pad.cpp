@@ -21,7 +21,7 @@ constexpr engine::Vector3 kPadRest{0, kPadRestY, 0};
 constexpr engine::Vector3 kPadUp{0, kPadRestY + kSpringPadRise, 0};
 constexpr engine::Vector3 kPadMeshScale{1.6f, 0.2f, 1.6f};
 constexpr engine::Vector3 kTriggerSize{2, 2, 2};
-constexpr float kArrowHeight = 2.6f;  // the arrow's centre above the root: clear of a runner on the pad
+constexpr float kArrowHeight = 0.3f;  // the arrow's centre above the root: its tip just over the pad
 constexpr float kArrowBob = 0.35f;
 
 // Clears triggers on every frame of a state, so a request the state cannot answer is dropped.
@@ -124,7 +124,7 @@ TutorialSpringBehaviour& BuildTutorialSpringPad(engine::GameObject& root, int la
   // A yellow arrow over the pad, bobbing so it catches the eye; the launch tutorial shows it.
   engine::GameObject& arrow = root.CreateChild("TutorialArrow");
   arrow.transform().SetLocalPosition({0, kArrowHeight, 0});
-  arrow.AddComponent<engine::SpriteRenderer>("arrow_down", engine::Vector2(1.2f, 1.5f),
+  arrow.AddComponent<engine::SpriteRenderer>("arrow_down", engine::Vector2(1.0f, 1.25f),
                                              engine::Color{1, 0.85f, 0.1f, 1});
   auto& bob = arrow.AddComponent<engine::TweenAnimation>();
   bob.loop = true;

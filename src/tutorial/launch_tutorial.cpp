@@ -66,7 +66,8 @@ void LaunchTutorial::ArrowState::Enter() {
 void LaunchTutorial::SlideTutorialState::Enter() {
   LaunchTutorial& t = context();
   engine::Tweens::Of(t.engine())
-      .DelayedCall(kShowSlideDelay, [this] { ShowSlide(); }, true)
+      .DelayedCall(
+          kShowSlideDelay, [this] { ShowSlide(); }, true)
       .SetTarget(t.gameObject());
   initialTouchPos = PointerPosition(t.engine());
 }

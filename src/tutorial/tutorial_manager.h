@@ -32,10 +32,10 @@ class TutorialManager : public engine::Component {
   // The animator state and the default label of a type; false for a number outside the five.
   static bool Describe(TUTORIAL_TYPE type, const char*& state, const char*& text);
 
-  TUTORIAL_TYPE type = TUTORIAL_TYPE::TAP;  // the prompt Show presents
-  bool updateSize = false;                  // resize the container at start
-  float offsetHeight = 0;                   // canvas units added to the container's y at start
-  float panelHeight = 280;                  // inset of the container's top and bottom at start
+  TUTORIAL_TYPE type = TUTORIAL_TYPE::TAP;   // the prompt Show presents
+  bool updateSize = false;                   // resize the container at start
+  float offsetHeight = 0;                    // canvas units added to the container's y at start
+  float panelHeight = 280;                   // inset of the container's top and bottom at start
   engine::Color background{0, 0, 0, 0.25f};  // tint of the container's image
   // Taken at start: whatever is set before is replaced.
   engine::Handle<engine::Button> tapArea;

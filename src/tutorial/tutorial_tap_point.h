@@ -21,12 +21,12 @@ namespace Velmora {
 class TutorialTapPoint : public engine::Component {
  public:
   engine::Handle<engine::GameObject> tutorial_position;  // its transform is the world point; required
-  engine::Handle<engine::RectTransform> pointer;        // carries the Image that fades; required
-  engine::Handle<engine::Text> label;                   // the step's text; required
-  engine::Vector3 offset{0, 0, 0};                      // pixels added to the projected point
-  std::vector<std::string> animations;                  // animator states, one per step
-  std::vector<std::string> labels;                      // label texts, one per step
-  int32_t index = 0;                                    // the next step; only grows
+  engine::Handle<engine::RectTransform> pointer;         // carries the Image that fades; required
+  engine::Handle<engine::Text> label;                    // the step's text; required
+  engine::Vector3 offset{0, 0, 0};                       // pixels added to the projected point
+  std::vector<std::string> animations;                   // animator states, one per step
+  std::vector<std::string> labels;                       // label texts, one per step
+  int32_t index = 0;                                     // the next step; only grows
 
   void ShowHand();
   void HideHand();

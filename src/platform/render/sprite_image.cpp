@@ -48,13 +48,16 @@ Loaded LoadGlyph(const SpriteAsset& asset) {
   }
   constexpr int kMargin = 1;
   SpriteImage image{w + 2 * kMargin, h + 2 * kMargin, {}};
-  image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 0);
+  // White everywhere, clear outside the ink: filtering at the glyph's edge then blends towards
+  // white, never towards a dark fringe.
+  image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 255);
+  for (size_t i = 3; i < image.rgba.size(); i += 4)
+    image.rgba[i] = 0;
   for (int row = 0; row < h; ++row) {
     for (int col = 0; col < w; ++col) {
       uint8_t* px = &image.rgba[(static_cast<size_t>(row + kMargin) * static_cast<size_t>(image.width) +
                                  static_cast<size_t>(col + kMargin)) *
                                 4];
-      px[0] = px[1] = px[2] = 255;
       px[3] = coverage[row * w + col];
     }
   }

@@ -84,8 +84,11 @@ SpriteSheet::Entry SpriteSheet::Load(const SpriteLibrary& library, const std::st
   entry.ok = true;
   const auto fw = static_cast<float>(width_);
   const auto fh = static_cast<float>(height_);
-  entry.region.uvMin = {static_cast<float>(shelfX_) / fw, static_cast<float>(shelfY_) / fh};
-  entry.region.uvMax = {static_cast<float>(shelfX_ + w) / fw, static_cast<float>(shelfY_ + h) / fh};
+  // Half a texel in from the picture's edges: filtering there would mix in the clear gap around
+  // it, fading a stretched sprite's outer rows.
+  entry.region.uvMin = {(static_cast<float>(shelfX_) + 0.5f) / fw, (static_cast<float>(shelfY_) + 0.5f) / fh};
+  entry.region.uvMax = {(static_cast<float>(shelfX_ + w) - 0.5f) / fw,
+                        (static_cast<float>(shelfY_ + h) - 0.5f) / fh};
   entry.region.pixels = {static_cast<float>(w), static_cast<float>(h)};
   entry.region.border = static_cast<float>(asset->border);
   shelfX_ += w + kGap;

@@ -45,7 +45,7 @@ Status SpriteSheet::Init(const FontAtlas& atlas) {
 
 const SpriteSheet::Region* SpriteSheet::Find(const SpriteLibrary* library, std::string_view name) {
   if (!library || name.empty()) return nullptr;
-  auto it = entries_.find(std::string(name));
+  auto it = entries_.find(name);
   if (it == entries_.end()) {
     const std::string key(name);
     it = entries_.emplace(key, Load(*library, key)).first;

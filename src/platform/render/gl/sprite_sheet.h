@@ -11,6 +11,7 @@
 // filtering never mixes neighbours. A sprite that is not registered, cannot be loaded or no longer
 // fits is logged once (with the reason) and has no region: it draws as the plain colour.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,7 +65,12 @@ class SpriteSheet {
   int shelfX_ = 0;
   int shelfY_ = 0;
   int shelfHeight_ = 0;
-  std::unordered_map<std::string, Entry> entries_;
+  // Looked up by the draws' string views without making a string: a steady frame allocates nothing.
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
 };
 
 }  // namespace engine::gl

@@ -30,6 +30,8 @@ void LaunchTutorial::DeclareReferences(engine::ReferenceCheck& check) const {
 
 void LaunchTutorial::Init() {
   if (currentLevel->Value() > 0) engine().GetScene().Destroy(gameObject());
+  // The delayed calls of an earlier machine reach into its states, which go with it.
+  engine::Tweens::Of(engine()).KillTweensOf(gameObject());
   tutorialFSM = std::make_unique<engine::StateMachine<LaunchTutorial>>(*this);
 }
 

@@ -240,3 +240,21 @@ TEST_F(LaunchTutorialTest, AKeyboardTurnCountsAsTheSlideAndItsLaunchAsTheRelease
 }
 
 }  // namespace
+
+namespace {
+
+// A level set up again while the prompt is still 0.1 s away: the old machine's delayed call goes
+// with it instead of reaching into a state that is gone.
+TEST_F(LaunchTutorialTest, InitAgainDropsTheEarlierMachinesPendingPrompt) {
+  LaunchTutorial& t = Make(0);
+  t.Init();
+  t.ShowTutorial();
+  t.PlayerSteppedOnString();
+  t.Init();
+  Seconds(0.3f);
+  EXPECT_EQ(frozen, 0);
+  EXPECT_FALSE(Frozen());
+  EXPECT_FALSE(t.tutorialFSM->HasState());
+}
+
+}  // namespace

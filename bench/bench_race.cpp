@@ -12,7 +12,7 @@ std::filesystem::path WriteLevelSet() {
     "name": "Bench", "runnerCount": 10, "centerPlayerOnStartLane": true,
     "track": {"floorLength": 400, "endingPlatformOffset": 0.4, "floorWidth": 10, "sideWallHeight": 2.5,
               "startingPlatformLength": 6, "startingPlatformWidth": 10,
-              "endingPlatformLength": 14, "endingPlatformWidth": 10},
+              "endingPlatformLength": 14, "endingPlatformWidth": 10, "emissionAreaRate": 0.35},
     "midSpawnPos": [0, 0, -3], "endingSpawnPos": [0, 0, 410],
     "finishLine": {"z": 401, "size": [10, 4, 1.2]},
     "springs": [

@@ -2,7 +2,8 @@
 // whatever GL the machine has (llvmpipe here): frames per second with every
 // frame finished, and the main thread's CPU time per frame spent in the
 // engine's step and in the renderer's Draw call (which includes the GL
-// driver's command submission, while llvmpipe rasterises on its own threads).
+// driver's command submission, while llvmpipe rasterises on its own threads). es:1 draws through a
+// GL ES 3.0 context, as phones do.
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,8 @@ double ThreadCpuSeconds() {
 void BM_RenderedRace10Runners(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  auto madeContext = engine::OffscreenContext::Create(width, height);
+  const auto api = state.range(2) == 1 ? engine::GraphicsApi::OpenGlEs30 : engine::GraphicsApi::OpenGl33;
+  auto madeContext = engine::OffscreenContext::Create(width, height, api);
   if (!madeContext) {
     state.SkipWithError(madeContext.error().c_str());
     return;
@@ -77,8 +79,10 @@ void BM_RenderedRace10Runners(benchmark::State& state) {
 }
 // Real time: the frame rate is what a player sees, GPU (llvmpipe threads) included.
 BENCHMARK(BM_RenderedRace10Runners)
-    ->Args({1080, 1920})
-    ->Args({720, 1280})
+    ->ArgNames({"width", "height", "es"})
+    ->Args({1080, 1920, 0})
+    ->Args({720, 1280, 0})
+    ->Args({1080, 1920, 1})
     ->Iterations(300)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

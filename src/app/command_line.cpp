@@ -44,7 +44,9 @@ int HeadlessLevels(const CommandLine& options) {
 
 std::string UsageText() {
   return "usage: sprung [--headless] [--levels N] [--seed S] [--prefs PATH] [--level-set PATH]\n"
-         "              [--window WxH] [--screenshot FILE [--at SECONDS]] [--help]\n"
+         "              [--window WxH] [--gl core|es] [--screenshot FILE [--at SECONDS]]\n"
+         "              [--assets DIR] [--analytics PATH|off] [--analytics-report [PATH]]\n"
+         "              [--help] [--version]\n"
          "  --headless        play without a window, even with a display; an autopilot plays\n"
          "                    (also what happens when no display can be opened)\n"
          "  --levels N        play N levels, then stop (default: 7 headless, no limit in a window)\n"
@@ -52,10 +54,20 @@ std::string UsageText() {
          "  --prefs PATH      keep progress in PATH instead of the user's data directory\n"
          "  --level-set PATH  play the levels listed in PATH instead of the shipped ones\n"
          "  --window WxH      size of the window in pixels (default 720x1280)\n"
+         "  --gl core|es      draw with GL 3.3 core or GL ES 3.0 (default: core, else ES)\n"
          "  --screenshot FILE render the game offscreen, write the frame at --at seconds of game\n"
          "                    time (default 3) to the PNG FILE, and exit; needs no display\n"
          "  --at SECONDS      when --screenshot takes its frame\n"
-         "  --help            show this text\n";
+         "  --analytics PATH  record progression events in PATH (default in a window: the user's\n"
+         "                    state directory; headless runs record only when given a PATH)\n"
+         "  --analytics off   record nothing\n"
+         "  --analytics-report [PATH]\n"
+         "                    print how the recorded levels went (starts, fails, completes and\n"
+         "                    completion rate per level) from PATH or the default log, and exit\n"
+         "  --assets DIR      read the levels and sounds from DIR (default: SPRUNG_ASSETS, else\n"
+         "                    ../share/sprung beside the program, else the source tree)\n"
+         "  --help            show this text\n"
+         "  --version         show the versions of the game and of its libraries\n";
 }
 
 engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
@@ -72,6 +84,11 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
     std::string v;
     if (arg == "--help" || arg == "-h") {
       cl.help = true;
+    } else if (arg == "--version") {
+      cl.version = true;
+    } else if (arg == "--assets") {
+      if (!value(v) || v.empty()) return Parsed::Fail("--assets takes a folder");
+      cl.assetsPath = v;
     } else if (arg == "--headless") {
       cl.headless = true;
     } else if (arg == "--levels") {
@@ -89,6 +106,9 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
     } else if (arg == "--window") {
       if (!value(v) || !ParseSize(v, cl.windowWidth, cl.windowHeight))
         return Parsed::Fail("--window takes a size WxH, each from 64 to 8192 pixels (720x1280, say)");
+    } else if (arg == "--gl") {
+      if (!value(v) || !(cl.graphicsApi = engine::ParseGraphicsApi(v)))
+        return Parsed::Fail("--gl takes core (GL 3.3 core) or es (GL ES 3.0)");
     } else if (arg == "--screenshot") {
       if (!value(v) || v.empty()) return Parsed::Fail("--screenshot takes a file path");
       cl.screenshotPath = v;
@@ -96,6 +116,14 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
       if (!value(v) || !ParseSeconds(v, cl.screenshotAt))
         return Parsed::Fail("--at takes seconds of game time, from 0 to 3600");
       atGiven = true;
+    } else if (arg == "--analytics") {
+      if (!value(v) || v.empty()) return Parsed::Fail("--analytics takes a file path or off");
+      cl.analyticsOff = v == "off";
+      cl.analyticsPath = cl.analyticsOff ? "" : v;
+    } else if (arg == "--analytics-report") {
+      cl.analyticsReport = true;
+      // The path is optional: a following option is not one.
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) cl.analyticsReportPath = args[++i];
     } else {
       return Parsed::Fail("unknown option '" + arg + "'");
     }

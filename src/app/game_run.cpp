@@ -1,10 +1,14 @@
 #include "app/game_run.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
+#include "app/analytics_report.h"
 #include "app/game_session.h"
+#include "app/service_backends.h"
 #include "platform/app/headless_host.h"
 #include "platform/app/sdl_host.h"
 #include "platform/core/log.h"
@@ -40,7 +44,8 @@ std::unique_ptr<GameSession> Session(const CommandLine& options, std::ostream& o
 }
 
 int PlayHeadless(const CommandLine& options, std::ostream& out) {
-  std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Autopilot);
+  std::unique_ptr<GameSession> game =
+      Session(options, out, GameSession::Player::Autopilot, MakeServiceBackends(options, RunPlace::Headless));
   if (!game) return 2;
   RaceReporter& report = game->report();
   engine::Engine& engine = game->engine();
@@ -74,10 +79,10 @@ std::unique_ptr<engine::RenderBackend> MakeWindowRenderer() {
 
 // A person plays in a window until it closes (or, with --levels, until they
 // go on from the last level). Nothing is lost on closing: progress is
-// written through as it changes. The window draws with GL; sound, haptics,
-// analytics and the social SDK are still the null twins.
+// written through as it changes. The window draws with GL, plays the sounds,
+// rumbles a gamepad and records the progression events (service_backends.h).
 int PlayInWindow(const CommandLine& options, std::ostream& out, bool& fellBack) {
-  engine::BackendSet backends = engine::BackendSet::Null();
+  engine::BackendSet backends = MakeServiceBackends(options, RunPlace::Window);
   backends.makeRender = MakeWindowRenderer;
   std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Person, std::move(backends));
   if (!game) return 2;
@@ -89,6 +94,7 @@ int PlayInWindow(const CommandLine& options, std::ostream& out, bool& fellBack) 
     });
   }
   engine::WindowOptions window;
+  window.api = options.graphicsApi;
   window.width = options.windowWidth;
   window.height = options.windowHeight;
   const engine::WindowedRun run = engine::RunWindowed(engine, game->backends(), window);
@@ -107,8 +113,11 @@ int TakeScreenshot(const CommandLine& options, std::ostream& out) {
   std::unique_ptr<GameSession> game = Session(options, out, GameSession::Player::Autopilot);
   if (!game) return 2;
   const int width = options.windowWidth, height = options.windowHeight;
-  engine::Result<std::unique_ptr<engine::OffscreenContext>> context =
-      engine::OffscreenContext::Create(width, height);
+  engine::Result<std::unique_ptr<engine::OffscreenContext>> context = engine::OffscreenContext::Create(
+      width, height, options.graphicsApi.value_or(engine::GraphicsApi::OpenGl33));
+  // Unasked for, GL ES stands in where desktop GL cannot be had (a phone-class driver).
+  if (!context && !options.graphicsApi)
+    context = engine::OffscreenContext::Create(width, height, engine::GraphicsApi::OpenGlEs30);
   if (!context) {
     std::cerr << "sprung: cannot render offscreen: " << context.error() << "\n";
     return 1;
@@ -135,9 +144,19 @@ int TakeScreenshot(const CommandLine& options, std::ostream& out) {
   return 0;
 }
 
-}  // namespace
+// The run's lines are what a script reads: lost ones (a full disk, a closed
+// pipe) make the run a failure, said on stderr.
+int ReportWritten(std::ostream& out, int status) {
+  errno = 0;
+  if (out.flush()) return status;
+  const int error = errno;
+  std::cerr << "sprung: cannot write the race lines"
+            << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+  return status == 0 ? 1 : status;
+}
 
-int RunGame(const CommandLine& options, std::ostream& out) {
+int Run(const CommandLine& options, std::ostream& out) {
+  if (options.analyticsReport) return PrintAnalyticsReport(options, out);
   if (!options.screenshotPath.empty()) return TakeScreenshot(options, out);
   if (!options.headless) {
     if (!engine::DisplayAvailable()) {
@@ -149,4 +168,10 @@ int RunGame(const CommandLine& options, std::ostream& out) {
     if (!fellBack) return status;
   }
   return PlayHeadless(options, out);
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& options, std::ostream& out) {
+  return ReportWritten(out, Run(options, out));
 }

@@ -14,7 +14,8 @@ inline constexpr int kExitProgressNotSaved = 3;
 
 // Returns the process exit status: 0 when the run did what was asked (every
 // level played, the window closed, the screenshot written), 1 when the run
-// stalled or the screenshot could not be rendered or written, 2 when the level
+// stalled, the screenshot could not be rendered or written, or the race lines
+// could not be written to `out` (said on stderr), 2 when the level
 // set was refused or the progress file cannot be used (unreadable, not a file,
 // in use by another game), kExitProgressNotSaved as above.
 int RunGame(const CommandLine& options, std::ostream& out);

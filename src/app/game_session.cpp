@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/asset_paths.h"
 #include "app/stick_overlay.h"
 #include "app/unsaved_progress_notice.h"
 #include "platform/core/game_object.h"
@@ -17,9 +18,12 @@
 
 namespace {
 
-std::filesystem::path LevelSetPath(const CommandLine& options) {
-  if (!options.levelSetPath.empty()) return options.levelSetPath;
-  return std::filesystem::path(SPRUNG_ASSETS_DIR) / "levels" / "level_set.json";
+engine::Result<std::filesystem::path> LevelSetPath(const CommandLine& options) {
+  using R = engine::Result<std::filesystem::path>;
+  if (!options.levelSetPath.empty()) return R::Ok(options.levelSetPath);
+  const engine::Result<AssetFolder> assets = FindAssets(ProcessAssetSearch(options.assetsPath));
+  if (!assets) return R::Fail(assets.error());
+  return R::Ok(assets->dir / kAssetsLevelSet);
 }
 
 // A progress file that exists but cannot be read refuses the run: starting over would
@@ -97,8 +101,11 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   using Created = engine::Result<std::unique_ptr<GameSession>>;
   std::unique_ptr<GameSession> game(new GameSession());
   game->assets_ = std::make_unique<GameAssets>();
+  game->assets_->UseSoundFolder(std::filesystem::path(SPRUNG_ASSETS_DIR) / "sounds");
   game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
-  const std::string refused = LoadLevels(LevelSetPath(options), *game->assets_, *game->templates_);
+  const engine::Result<std::filesystem::path> setPath = LevelSetPath(options);
+  if (!setPath) return Created::Fail(setPath.error());
+  const std::string refused = LoadLevels(*setPath, *game->assets_, *game->templates_);
   if (!refused.empty()) return Created::Fail(refused);
 
   auto prefs = OpenPrefs(options);
@@ -109,8 +116,10 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   game->attached_ = std::make_unique<engine::BackendAttachment>(engine, game->backends_);
   engine.System<engine::Preferences>().SetStore(std::move(*prefs));
   engine::Screen::Of(engine).SetSize(options.windowWidth, options.windowHeight);
+  // The sprites sit with the levels in the assets folder the run found (installed or in the clone).
+  const engine::Result<AssetFolder> found = FindAssets(ProcessAssetSearch(options.assetsPath));
   RegisterGameSprites(engine::SpriteLibrary::Of(engine),
-                      std::filesystem::path(SPRUNG_ASSETS_DIR) / "sprites");
+                      (found ? found->dir : std::filesystem::path(SPRUNG_ASSETS_DIR)) / "sprites");
   GameAssets& a = *game->assets_;
 
   // The players bind before the scene, so each line is printed before the

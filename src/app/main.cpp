@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/game_run.h"
+#include "app/version_text.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -13,7 +14,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::cout << UsageText();
+    if (std::cout << UsageText() << std::flush) return 0;
+    std::cerr << "sprung: cannot write the usage text\n";
+    return 1;
+  }
+  if (options->version) {
+    std::cout << VersionText(options->assetsPath);
     return 0;
   }
   return RunGame(*options, std::cout);

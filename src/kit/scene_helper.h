@@ -1,9 +1,11 @@
 #pragma once
 // SceneHelper: the kit's static helpers. No instances and no state; every
-// operation is a static member, and none allocates.
+// operation is a static member. None allocates except those that hand back a
+// list or a string (the name and scene queries) and the member-by-member
+// copies, which read the class's member table.
 //
-// The operations are grouped by theme, one source file per group; a new group
-// adds its declarations to this class and its definitions in a file of its own.
+// The operations are grouped by theme, in the same sections here and in
+// scene_helper.cpp.
 //
 // Conventions shared by every operation here:
 // - Angles named ...Deg, Euler angles and clamp bounds are degrees; angles
@@ -16,10 +18,32 @@
 //   on each operation are the caller's to keep (outside them the arithmetic
 //   gives infinities or NaN rather than an error).
 
+#include <array>
 #include <optional>
+#include <ranges>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
+#include "platform/core/game_object.h"
+#include "platform/core/layer_mask.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/math/math.h"
+#include "platform/ui/ui_rect.h"
+
+namespace engine {
+struct Bounds;
+class Camera;
+class Canvas;
+class CapsuleCollider;
+class Collider;
+class PreferenceStore;
+class RectTransform;
+}  // namespace engine
 
 class SceneHelper {
  public:
@@ -27,7 +51,7 @@ class SceneHelper {
 
   SceneHelper() = delete;
 
-  // --- Vectors, colours, rotations and transforms (scene_helper.cpp) -------
+  // --- Vectors, colours, rotations and transforms --------------------------
 
   // Component replacement: each present optional replaces that component.
   static engine::Vector2 Change2(engine::Vector2 vector, Opt x = {}, Opt y = {});
@@ -107,4 +131,169 @@ class SceneHelper {
   // camera's aspect unless it is exactly 0.
   static engine::Vector2 CalculateViewportWorldSizeAtDistance(float fieldOfView, float cameraAspect,
                                                               float distance, float aspectRatio);
+  // Width and height in world units of `camera`'s view `distance` in front of
+  // it. `aspectRatio` (width over height) replaces the camera's own aspect
+  // unless it is exactly 0.
+  static engine::Vector2 CalculateViewportWorldSizeAtDistance(const engine::Camera& camera, float distance,
+                                                              float aspectRatio);
+
+  // --- Rectangles, random values, preferences and layers -------------------
+  //
+  // Rectangles are x min, y min, width, height. `extendDistance` is a margin
+  // that widens the rectangle on every side, except in Contains, where a
+  // positive margin narrows it.
+
+  // x drawn from the widened x range, then y from the widened y range.
+  static engine::Vector2 RandomPosition(engine::Random& random, engine::UiRect rect, float extendDistance);
+  // A width x height rectangle placed at random inside `rect`. A size larger
+  // than `rect` on an axis is cut to `rect`'s own and laid exactly over it.
+  static engine::UiRect RandomSubRect(engine::Random& random, engine::UiRect rect, float width, float height);
+  // Each axis clamped into the widened range. The lower bound is tested
+  // first, so a margin negative enough to cross the range over yields the
+  // bound moved in from the minimum edge. Clamp3 leaves z alone.
+  static engine::Vector2 Clamp2(engine::UiRect rect, engine::Vector2 position, float extendDistance);
+  static engine::Vector3 Clamp3(engine::UiRect rect, engine::Vector3 position, float extendDistance);
+  // Every edge moved outwards by `extendDistance` (inwards when negative).
+  static engine::UiRect Extend(engine::UiRect rect, float extendDistance);
+  // Strictly inside the rectangle narrowed by `extendDistance`: a point on an
+  // edge is outside.
+  static bool Contains(engine::UiRect rect, engine::Vector2 position, float extendDistance);
+  // (x min, y min), (x max, y min), (x max, y max), (x min, y max).
+  static std::array<engine::Vector2, 4> GetCornerPoints(engine::UiRect rect);
+
+  // Random values from the engine's source (Component::random(),
+  // Engine::GetRandom()); each takes one draw.
+  // (cos a, sin a) with a drawn from [0, 2 pi].
+  static engine::Vector2 RandomOnUnitCircle(engine::Random& random);
+  // -1 when the unit draw is below 0.5, else +1.
+  static int RandomSign(engine::Random& random);
+  // True when the unit draw is below 0.5.
+  static bool RandomBool(engine::Random& random);
+
+  // False for a missing (null) array; otherwise whether it has any element.
+  template <std::ranges::sized_range R>
+  static bool HasElements(const R& array) {
+    return std::ranges::size(array) > 0;
+  }
+  template <std::ranges::sized_range R>
+  static bool HasElements(const R* array) {
+    return array && HasElements(*array);
+  }
+  // An element at an index drawn from [0, size). The only element of a
+  // one-element array comes back without a draw; a missing or empty array
+  // gives the element type's empty value (nullptr for pointers) without one.
+  template <std::ranges::random_access_range R>
+  static std::ranges::range_value_t<R> RandomElement(engine::Random& random, const R& items) {
+    const auto size = static_cast<int>(std::ranges::size(items));
+    if (size == 0) return {};
+    if (size == 1) return *std::ranges::begin(items);
+    return std::ranges::begin(items)[random.Range(0, size)];
+  }
+  template <std::ranges::random_access_range R>
+  static std::ranges::range_value_t<R> RandomElement(engine::Random& random, const R* items) {
+    return items ? RandomElement(random, *items) : std::ranges::range_value_t<R>{};
+  }
+
+  // A boolean kept as an integer: true only when the stored value is exactly
+  // 1; an absent key reads as `defaultValue`. PrefsSetBool stores 1 or 0 and
+  // asks for no save of its own (a store that writes through still does).
+  static bool PrefsGetBool(const engine::PreferenceStore& prefs, std::string_view key, bool defaultValue);
+  static void PrefsSetBool(engine::PreferenceStore& prefs, std::string_view key, bool value);
+
+  // Whether the mask holds `layer`, taken modulo 32 (layer 33 is layer 1, -1
+  // is layer 31).
+  static bool ContainsLayer(engine::LayerMask mask, int layer);
+  // The layer number of a mask holding one layer: the mask as an unsigned
+  // number, to single precision, log base 2, truncated. A mask of several
+  // layers gives its highest one, or one more when the float rounds up (all
+  // 32 layers give 32). The mask must not be empty.
+  static int LayerMaskToInt(engine::LayerMask mask);
+  // Puts `object` and every descendant active in the hierarchy on `layer`;
+  // inactive children and everything below them keep theirs.
+  static void AssignLayerToHierarchy(engine::GameObject& object, int layer);
+
+  // --- Bounds, capsules, canvas, hierarchy and components ------------------
+
+  // The world box around the bounds of every collider; at least one needed.
+  static engine::Bounds CombineColliderBounds(std::span<const engine::Collider* const> colliders);
+  // The centres of a capsule's lower and upper spheres and its radius in
+  // world scale, for a capsule cast from `origin`. The capsule is the shape a
+  // character moves with: upright (its height along y), `center` as its
+  // offset, scaled by the transform's lossy scale (x for the radius, y for the
+  // height). The direction field is not read.
+  static void GetCapsuleCastData(const engine::CapsuleCollider& characterController, engine::Vector3 origin,
+                                 engine::Vector3& point1, engine::Vector3& point2, float& radius);
+  // A world point as a local point of `canvasRect`: projected to the screen
+  // with `camera`, then taken into the rect's plane. Canvases here are screen
+  // overlays, so the conversion itself needs no camera and `canvas` only names
+  // the canvas the rect belongs to. A point that cannot be mapped (the rect
+  // edge-on to the screen) gives (0, 0).
+  static engine::Vector2 WorldToCanvasPosition(const engine::Canvas& canvas,
+                                               const engine::RectTransform& canvasRect,
+                                               const engine::Camera& camera, engine::Vector3 position);
+
+  // Destroys the object of every direct child (removed at the end of the
+  // frame) and returns `transform`.
+  static engine::Transform& DestroyAllChildren(engine::Transform& transform);
+  // Deactivates the object of every direct child and returns `transform`.
+  static engine::Transform& DisableAllChildren(engine::Transform& transform);
+  // The nearest ancestor whose tag is exactly `tag`, from the parent up to
+  // the root; the object itself is not tested. nullptr when none matches.
+  static engine::GameObject* FindParentWithTag(const engine::GameObject& childObject, std::string_view tag);
+  // Every descendant of `parent` tagged `tag`, active or not, in depth-first
+  // pre-order; `parent` itself is not tested.
+  static std::vector<engine::GameObject*> FindObjectsWithTag(const engine::Transform& parent,
+                                                             std::string_view tag);
+  // The name cut before the first "(Clone)", or the whole name without one.
+  static std::string GetNameWithoutClone(const engine::GameObject& object);
+  static void StripCloneFromName(engine::GameObject& object);
+
+  // For each component in order, the first T on its object; components whose
+  // object has none (and null entries) are skipped. T may be any class a
+  // component derives from, an interface included.
+  template <class T>
+  static std::vector<T*> GetItemsAsT(std::span<engine::Component* const> objects) {
+    std::vector<T*> items;
+    for (engine::Component* c : objects) {
+      if (!c) continue;
+      if (T* t = c->gameObject().GetComponent<T>()) items.push_back(t);
+    }
+    return items;
+  }
+  // Copies `other`'s own members into `comp` and returns `comp` as a T: the
+  // members `other`'s class declares itself in DeclareMembers (inherited ones
+  // are not copied), every writable property first, then every field. A member
+  // that cannot be read or written is skipped and the copy goes on. Returns
+  // nullptr and copies nothing when `comp` and `other` are not of the same
+  // run-time class.
+  template <class T>
+  static T* GetCopyOf(engine::Component& comp, const T& other) {
+    static_assert(std::is_base_of_v<engine::Component, T>);
+    if (!CopyOwnMembers(comp, other)) return nullptr;
+    return dynamic_cast<T*>(&comp);
+  }
+  // Adds a new T to `go`, then copies `toAdd` into it (GetCopyOf). When
+  // `toAdd` is of a class derived from T the classes differ: the new T stays
+  // on `go` uncopied and nullptr is returned.
+  template <class T>
+  static T* AddComponent(engine::GameObject& go, const T& toAdd) {
+    T& added = go.AddComponent<T>();
+    return GetCopyOf(static_cast<engine::Component&>(added), toAdd);
+  }
+  // The copy of GetCopyOf without the cast; false when the classes differ.
+  static bool CopyOwnMembers(engine::Component& comp, const engine::Component& other);
+
+  // Every T on the active root objects of `scene` and their active
+  // descendants, root by root in the scene's root order, each root in
+  // hierarchy order. A query that walks the whole scene: not for per-frame use.
+  template <class T>
+  static std::vector<T*> FindInterfaces(const engine::Scene& scene) {
+    std::vector<T*> found;
+    for (engine::GameObject* root : scene.Roots()) {
+      if (!root->ActiveInHierarchy()) continue;
+      for (T* t : root->GetComponentsInChildren<T>())
+        found.push_back(t);
+    }
+    return found;
+  }
 };

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reference_check.h"
+#include "platform/render/gizmos.h"
 
 namespace Velmora {
 
@@ -32,15 +33,26 @@ engine::Vector3 BaseCharacterController::Velocity() const {
 void BaseCharacterController::CheckGround() {
   origin = transform().TransformPoint(groundCheckLocalOrigin);
   isGrounded = false;
+  lastGroundRayCount = 0;
   for (float offset : kRayOffsets) {
     const engine::Vector3 start = origin + engine::Vector3Right * offset;
     const int hits =
         engine::RaycastNonAlloc(engine(), start, engine::Vector3Down, groundCheckDistance,
                                 std::span<engine::RaycastHit>(hitInfo), settings->groundCheckLayer);
+    lastGroundRays[static_cast<size_t>(lastGroundRayCount++)] = {start, hits > 0};
     if (hits > 0) {
       isGrounded = true;
       return;
     }
+  }
+}
+
+void BaseCharacterController::OnDrawGizmos() {
+  engine::Gizmos& gizmos = engine::Gizmos::Of(engine());
+  for (int i = 0; i < lastGroundRayCount; ++i) {
+    const GroundRay& ray = lastGroundRays[static_cast<size_t>(i)];
+    gizmos.color = ray.hit ? engine::Color{0, 1, 0, 1} : engine::Color{1, 0, 0, 1};
+    gizmos.DrawRay(ray.start, engine::Vector3Down * groundCheckDistance);
   }
 }
 

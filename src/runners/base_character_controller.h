@@ -24,6 +24,15 @@ class BaseCharacterController : public engine::Component {
   std::array<engine::RaycastHit, 3> hitInfo{};
   engine::Vector3 origin{0, 0, 0};  // world centre of the latest ground check
 
+  // The rays the latest ground check cast, in order, for the debug view: the
+  // check stops at the first hit, so there are one to three.
+  struct GroundRay {
+    engine::Vector3 start{0, 0, 0};
+    bool hit = false;
+  };
+  std::array<GroundRay, 3> lastGroundRays{};
+  int lastGroundRayCount = 0;
+
   engine::Vector3 Velocity() const;
   bool IsGrounded() const { return isGrounded; }
 
@@ -41,6 +50,9 @@ class BaseCharacterController : public engine::Component {
   void DeclareReferences(engine::ReferenceCheck& check) const override;
   void Start() override;
   void FixedUpdate() override { CheckGround(); }
+  // The latest check's rays, each from its start straight down for
+  // groundCheckDistance: green where it hit, red where it missed.
+  void OnDrawGizmos() override;
 
  private:
   void CheckGround();

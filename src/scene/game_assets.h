@@ -3,12 +3,14 @@
 // level uses, created once per run and named as the components name them.
 // They outlive the scene, so components may keep plain pointers to them.
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "platform/core/template.h"
 #include "platform/shared/shared.h"
 #include "runners/character_settings.h"
+#include "services/sound_set.h"
 
 struct GameAssets {
   GameAssets();
@@ -63,6 +65,21 @@ struct GameAssets {
   engine::SharedFloat deltaTransparencyTrajectory{"deltaTransparencyTrajectory", 0.1f};
   engine::SharedFloat maxTransparencyTrajectory{"maxTransparencyTrajectory", 0.3f};
   engine::SharedFloat dotRadiusTrajectory{"dotRadiusTrajectory", 0.15f};
+
+  // The player's switches, kept under these preference keys (1: on).
+  static constexpr const char* kSoundKey = "Sound";
+  static constexpr const char* kVibrationKey = "Vibration";
+  engine::SharedBool soundOn{"soundOn", true};
+  engine::SharedBool vibrationOn{"vibrationOn", true};
+  // The audio manager object, whose one source the interface's sounds share.
+  engine::SharedObject audioManager{"audioManager"};
+
+  // The sound effects, each a few variants where it repeats. Empty until UseSoundFolder.
+  Velmora::Managers::SoundSet countdownTick, raceGo, springLock, launch, landing, finishCrossed, winJingle,
+      loseSting, buttonClick;
+  // Fills the sound sets with the clips in `folder` (assets/sounds). A clip missing there is
+  // reported when it is first loaded, and plays nothing.
+  void UseSoundFolder(const std::filesystem::path& folder);
 
   // The level templates the level set refers to.
   std::vector<std::unique_ptr<engine::Template>> levelTemplates;

@@ -40,8 +40,7 @@ bool CheckTopLevelFields(const JsonValue& level) {
   return level.Fields(required, optional);
 }
 
-Result<LevelDescription> ReadLevel(const fs::path& path) {
-  Result<JsonReader> opened = JsonReader::Open(path);
+Result<LevelDescription> CheckLevel(Result<JsonReader> opened) {
   if (!opened) return Result<LevelDescription>::Fail(opened.error());
   const JsonReader& reader = *opened;
   const JsonValue level = reader.root();
@@ -53,6 +52,10 @@ Result<LevelDescription> ReadLevel(const fs::path& path) {
     ok = ok && kind->read(level, d);
   if (!ok) return Result<LevelDescription>::Fail(reader.error());
   return Result<LevelDescription>::Ok(std::move(d));
+}
+
+Result<LevelDescription> ReadLevel(const fs::path& path) {
+  return CheckLevel(JsonReader::Open(path));
 }
 
 // Level sets -----------------------------------------------------------------
@@ -156,6 +159,14 @@ Result<LevelSet> ReadLevelSet(const fs::path& path) {
     return Result<LevelSet>::Fail(reader.error());
   }
 
+  // Read as a level file, the set itself would only be refused for fields no
+  // level has, which hides what is wrong.
+  const fs::path realSet = fs::weakly_canonical(path, ec);
+  if (ec) {
+    reader.Fail({}, "cannot be resolved: " + ec.message());
+    return Result<LevelSet>::Fail(reader.error());
+  }
+
   std::vector<std::string> problems;
   LevelSet set;
   std::vector<fs::path> resolvedLevels;
@@ -165,7 +176,9 @@ Result<LevelSet> ReadLevelSet(const fs::path& path) {
     fs::path resolved;
     if (CheckEntry(entry, folder, realFolder, joined, resolved)) {
       const auto same = std::find(resolvedLevels.begin(), resolvedLevels.end(), resolved);
-      if (same != resolvedLevels.end())
+      if (resolved == realSet)
+        entry.Fail("names this level set file itself; its entries must name level files");
+      else if (same != resolvedLevels.end())
         entry.Fail("names the same file as " +
                    levels[static_cast<std::size_t>(same - resolvedLevels.begin())].path());
     }
@@ -208,6 +221,11 @@ Result<T> Guarded(const fs::path& path, Read read) {
 
 Result<LevelDescription> LoadLevelFile(const fs::path& path) {
   return Guarded<LevelDescription>(path, ReadLevel);
+}
+
+Result<LevelDescription> ParseLevelFile(std::string_view text, const fs::path& file) {
+  return Guarded<LevelDescription>(
+      file, [text](const fs::path& f) { return CheckLevel(JsonReader::Parse(text, f)); });
 }
 
 Result<LevelSet> LoadLevelSet(const fs::path& path) {

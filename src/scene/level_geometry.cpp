@@ -36,54 +36,89 @@ float LaunchDistance(LaunchRange launch, float gravity) {
   return v * v * std::sin(2 * launch.angleDegrees * engine::kDeg2Rad) / gravity;
 }
 
+GroundSpan GroundAround(const LevelTrack& track, float z) {
+  const TrackExtents e(track);
+  if (track.EndingPlatformOffset <= 0) return {e.startingBack, e.endingEnd};
+  if (z <= e.floorEnd) return {e.startingBack, e.floorEnd};
+  return {e.endingStart, e.endingEnd};
+}
+
+double NavCellCount(const LevelTrack& t) {
+  const TrackExtents e(t);
+  const float widest = std::max({t.startingPlatformWidth, t.floorWidth, t.endingPlatformWidth});
+  const double across = std::ceil(static_cast<double>(widest) / kNavCellSize);
+  const double along = std::ceil((static_cast<double>(e.endingEnd) - e.startingBack) / kNavCellSize);
+  return across * along;
+}
+
 namespace {
 
-struct Area {
-  float minX, maxX, minZ, maxZ;
-  bool walled;  // side walls stop a throw sideways, so only its reach along z counts
+// Where a throw must come down: a stretch of ground along z. Side walls stop
+// a throw sideways, so on a walled track only its reach along z counts.
+struct Target {
+  const LevelTrack& track;
+  GroundSpan span;
+  bool walled;
+  const char* name;
+
+  // The runner's footprint, `margin` around (x, z), lies on the stretch.
   bool Holds(float x, float z, float margin) const {
-    const bool acrossFits = walled || (x - margin >= minX && x + margin <= maxX);
-    return acrossFits && z - margin >= minZ && z + margin <= maxZ;
+    for (const float at : {z - margin, z, z + margin}) {
+      if (at < span.from || at > span.to) return false;
+      const std::optional<float> half = TrackHalfWidthAt(track, at);
+      if (!half) return false;
+      if (!walled && std::abs(x) + margin > *half) return false;
+    }
+    return true;
   }
 };
 
-std::string Describe(size_t index, const LevelSpring& spring, float yaw, float x, float z,
-                     const char* where) {
+std::string Describe(float yaw, float x, float z, const std::string& where) {
   std::ostringstream line;
-  line << "springs[" << index << "] at z " << spring.position.z << ": a throw at yaw " << yaw << " lands at ("
-       << x << ", " << z << "), " << where;
+  line << "a throw at yaw " << yaw << " lands at (" << x << ", " << z << "), " << where;
   return line.str();
 }
 
 }  // namespace
 
-std::vector<std::string> CheckLaunchRanges(const LevelDescription& level, float runnerRadius) {
+std::string CheckThrows(const LevelDescription& level, const LevelSpring& s, float runnerRadius) {
   const LevelTrack& t = level.track;
   const TrackExtents e(t);
   const bool walled = t.sideWallHeight >= kWallStopsAThrow;
-  const Area floor{-t.floorWidth / 2, t.floorWidth / 2, 0, e.floorEnd, walled};
-  const Area ending{-t.endingPlatformWidth / 2, t.endingPlatformWidth / 2, e.endingStart, e.endingEnd,
-                    walled};
+  const Target target = s.IsEndingSpring
+                            ? Target{t, {e.endingStart, e.endingEnd}, walled, "off the ending platform"}
+                            : Target{t, GroundAround(t, s.position.z), walled, "off the floor"};
+  const float range = LaunchDistance(s.IsEndingSpring ? kEndingLaunch : kMidTrackLaunch);
   const float lineFront = level.finishLine.z - level.finishLine.size.z / 2;
+  for (int step = 0;; ++step) {
+    const float yaw = std::min(-s.MaxJumpAngle + static_cast<float>(step), s.MaxJumpAngle);
+    const float x = s.position.x + range * std::sin(yaw * engine::kDeg2Rad);
+    const float z = s.position.z + range * std::cos(yaw * engine::kDeg2Rad);
+    if (!target.Holds(x, z, runnerRadius)) {
+      std::string where = target.name;
+      where += " (z " + SpanText(target.span.from, target.span.to) + ")";
+      const bool shortOrLong = z - runnerRadius < target.span.from || z + runnerRadius > target.span.to;
+      if (s.IsEndingSpring && shortOrLong)
+        where += ": an ending spring stands just before the floor's end, where its throw of " +
+                 ComputedText(range) + " carries a runner over the gap";
+      return Describe(yaw, x, z, where);
+    }
+    if (s.IsEndingSpring && z + runnerRadius < lineFront)
+      return Describe(yaw, x, z,
+                      "short of the finish line (its front at z " + ComputedText(lineFront) +
+                          "): a rival would stand there for good, its ending spring behind it");
+    if (yaw >= s.MaxJumpAngle) return {};
+  }
+}
+
+std::vector<std::string> CheckLaunchRanges(const LevelDescription& level, float runnerRadius) {
   std::vector<std::string> problems;
   for (size_t i = 0; i < level.springs.size(); ++i) {
     const LevelSpring& s = level.springs[i];
-    const float range = LaunchDistance(s.IsEndingSpring ? kEndingLaunch : kMidTrackLaunch);
-    const Area& target = s.IsEndingSpring ? ending : floor;
-    for (int step = 0;; ++step) {
-      const float yaw = std::min(-s.MaxJumpAngle + static_cast<float>(step), s.MaxJumpAngle);
-      const float x = s.position.x + range * std::sin(yaw * engine::kDeg2Rad);
-      const float z = s.position.z + range * std::cos(yaw * engine::kDeg2Rad);
-      if (!target.Holds(x, z, runnerRadius)) {
-        problems.push_back(
-            Describe(i, s, yaw, x, z, s.IsEndingSpring ? "off the ending platform" : "off the floor"));
-        break;
-      }
-      if (s.IsEndingSpring && z + runnerRadius < lineFront) {
-        problems.push_back(Describe(i, s, yaw, x, z, "short of the finish line"));
-        break;
-      }
-      if (yaw >= s.MaxJumpAngle) break;
+    if (std::string problem = CheckThrows(level, s, runnerRadius); !problem.empty()) {
+      std::ostringstream line;
+      line << "springs[" << i << "] at z " << s.position.z << ": " << problem;
+      problems.push_back(line.str());
     }
   }
   return problems;

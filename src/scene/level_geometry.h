@@ -54,6 +54,46 @@ inline constexpr float kWallStopsAThrow = 2.5f;
 // Horizontal distance of a throw over flat ground, in world units.
 float LaunchDistance(LaunchRange launch, float gravity = 9.81f);
 
+// The runner capsule's radius: how far inside a floor's edges a landing must
+// stay for the whole runner to come down on it.
+inline constexpr float kRunnerRadius = 0.35f;
+
+// Spawn points, finish slot anchors and spring pads stand on a floor: their y
+// from its top (0) to this far above it. A runner dropped from higher bounces
+// and can miss its row; one placed lower starts inside the floor's box, which
+// the physics pushes it out of in any direction.
+inline constexpr float kMaxStandHeight = 0.5f;
+
+// The stretch of ground along z that a runner at `z` walks on without being
+// thrown: pieces that touch join, so the starting platform and the floor are
+// always one stretch, and the ending platform joins them only when there is
+// no gap. `z` lies on the track.
+struct GroundSpan {
+  float from;
+  float to;
+};
+GroundSpan GroundAround(const LevelTrack& track, float z);
+
+// Why not every throw of `spring` lands where it must, as the rest of an
+// error line about that spring; empty when they all do. A spring that is not
+// an ending spring (the tutorial's too) must land on the ground it stands on:
+// its throw never crosses the gap. An ending spring must land on the ending
+// platform, at or past the finish line's front.
+std::string CheckThrows(const LevelDescription& level, const LevelSpring& spring,
+                        float runnerRadius = kRunnerRadius);
+
+// The navigation mesh of a level is built on the navigation system's grid
+// (platform/nav): cells kNavCellSize square over the footprint of the
+// walkable floors, as the level loads. Its build grows faster than the cell
+// count: measured in an optimised build, 0.1 million cells take 25 ms, 0.7
+// million 0.2 s and 1.5 million 3 s, so a level needing more than
+// kMaxNavCells (about 0.1 s, a 9 x 550 track) is refused.
+inline constexpr float kNavCellSize = 0.1f;
+inline constexpr double kMaxNavCells = 5e5;
+// Cells of the grid over the track's floors: the widest piece across, the
+// whole track along.
+double NavCellCount(const LevelTrack& track);
+
 // One line per problem, naming the spring by its index in the file; empty
 // when every throw lands on the track (mid-track springs on the floor before
 // the gap, ending springs on the ending platform) and every ending throw

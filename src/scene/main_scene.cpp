@@ -6,6 +6,8 @@
 #include "camera/camera_follow.h"
 #include "camera/camera_manager.h"
 #include "kit/shared_object_setter.h"
+#include "kit/timer_helper.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/nav/navigation_system.h"
@@ -14,13 +16,20 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scene/end_panel_summary.h"
 #include "scene/layers.h"
 #include "scene/tutorial_panel.h"
+#include "services/analytics_init.h"
 
+using Velmora::AnalyticsAdapter;
 using Velmora::LevelLoaderAsync;
 using Velmora::LevelManagerDebugger;
 using Velmora::LevelSaveManager;
+using Velmora::Managers::AudioBehaviour;
 using Velmora::Managers::EndPanelBehaviour;
+using Velmora::Managers::ManagerInstance;
+using Velmora::Managers::SimpleManager;
+using Velmora::Managers::VibrationBehaviour;
 
 namespace {
 
@@ -139,15 +148,25 @@ engine::RectTransform& Stretched(engine::GameObject& parent, std::string_view na
 
 // A full-screen panel that dims the race, with a message and a next-level
 // button near the bottom.
-engine::Button& BuildEndPanel(engine::GameObject& canvas, const std::string& name, const std::string& message,
-                              engine::Handle<engine::GameObject>& panelOut) {
+engine::Button& BuildEndPanel(engine::GameObject& canvas, GameAssets& a, const std::string& name,
+                              const std::string& message, engine::Handle<engine::GameObject>& panelOut) {
   engine::RectTransform& panel = Stretched(canvas, name);
   panelOut = &panel.gameObject();
   panel.gameObject().AddComponent<engine::Image>().color = kDimColour;
   engine::RectTransform& text = engine::CreateUiObject(panel.gameObject(), "Message");
-  text.SetAnchors({0, 0.55f}, {1, 0.75f});
+  // Verdict and summary in the top band, the button low: the finish row shows between them.
+  text.SetAnchors({0, 0.76f}, {1, 0.9f});
   text.SetSizeDelta({0, 0});
   AddText(text, message, 150);
+  // Why: the place and what counted, under the verdict.
+  engine::RectTransform& why = engine::CreateUiObject(panel.gameObject(), "Summary");
+  why.SetAnchors({0, 0.7f}, {1, 0.76f});
+  why.SetSizeDelta({0, 0});
+  auto& summary = panel.gameObject().AddComponent<EndPanelSummary>();
+  summary.label = &AddText(why, "", 64);
+  summary.finishedRunners = &a.finishedRunners;
+  summary.allRunners = &a.allRunners;
+  summary.playerRunner = &a.playerRunner;
 
   engine::RectTransform& button = engine::CreateUiObject(panel.gameObject(), "Next Level");
   button.SetAnchors({0.5f, 0.2f}, {0.5f, 0.2f});
@@ -174,9 +193,10 @@ void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   engine::GameObject& countdown = root.CreateChild("Countdown");
   s.countdown = &countdown.AddComponent<UICountdownManager>();
   s.countdown->onCountownFinish = &a.countdownFinished;
-  for (const char* number : {"3", "2", "1"}) {
+  // The list ends in the go signal: the race starts as it shrinks away.
+  for (const char* number : {"3", "2", "1", "GO!"}) {
     engine::RectTransform& rect = engine::CreateUiObject(canvas, std::string("Number ") + number);
-    rect.SetSizeDelta({400, 400});
+    rect.SetSizeDelta({800, 400});
     AddText(rect, number, 320, engine::Color{1, 0.85f, 0.2f, 1});
     rect.transform().SetLocalScale({0, 0, 0});
     rect.gameObject().SetActive(false);
@@ -186,8 +206,8 @@ void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   engine::GameObject& endPanel = root.CreateChild("End Panel");
   s.endPanel = &endPanel.AddComponent<EndPanelBehaviour>();
   s.endPanel->gameState = &a.isGameWin;
-  s.winNextButton = &BuildEndPanel(canvas, "Win Panel", "You win!", s.endPanel->winPanel);
-  s.loseNextButton = &BuildEndPanel(canvas, "Lose Panel", "You lose", s.endPanel->losePanel);
+  s.winNextButton = &BuildEndPanel(canvas, a, "Win Panel", "You win!", s.endPanel->winPanel);
+  s.loseNextButton = &BuildEndPanel(canvas, a, "Lose Panel", "You lose", s.endPanel->losePanel);
 
   // The prompt panel (the start prompt and the launch tutorial's) draws above the race's interface.
   s.tutorialPanel = &BuildTutorialPanel(canvas);
@@ -248,6 +268,88 @@ void BindRoad(GameAssets& a, MainScene& s) {
   a.raceEnd.AddListener(s.cameraManager, &CameraManager::SetEndingMode);
 }
 
+// A sound of the interface or the race, played through the audio manager's one source.
+AudioBehaviour& SharedSound(engine::GameObject& parent, std::string_view name,
+                            const Velmora::Managers::SoundSet& set, GameAssets& a) {
+  auto& sound = parent.CreateChild(name).AddComponent<AudioBehaviour>();
+  sound.audioManager = &a.audioManager;
+  sound.sound = &set;
+  sound.audioStatus = &a.soundOn;
+  return sound;
+}
+
+// The services live for the whole run. The switches load from the preference store the frame
+// after start; the audio manager publishes itself for the sounds that share its source.
+void BuildServices(engine::GameObject& root, GameAssets& a, MainScene& s) {
+  engine::GameObject& services = root.CreateChild("Services");
+  engine::GameObject& audio = services.CreateChild("Audio Manager");
+  audio.AddComponent<engine::AudioSource>();
+  s.soundManager = &audio.AddComponent<ManagerInstance>();
+  s.soundManager->settingsLabel = GameAssets::kSoundKey;
+  s.soundManager->managerStatus = &a.soundOn;
+  s.soundManager->instance = &a.audioManager;
+
+  s.vibrationManager = &services.CreateChild("Vibration Manager").AddComponent<SimpleManager>();
+  s.vibrationManager->settingsLabel = GameAssets::kVibrationKey;
+  s.vibrationManager->managerStatus = &a.vibrationOn;
+
+  s.sounds.tick = &SharedSound(audio, "Countdown Tick", a.countdownTick, a);
+  s.sounds.go = &SharedSound(audio, "Race Go", a.raceGo, a);
+  s.sounds.win = &SharedSound(audio, "Win Jingle", a.winJingle, a);
+  s.sounds.lose = &SharedSound(audio, "Lose Sting", a.loseSting, a);
+  s.sounds.click = &SharedSound(audio, "Button Click", a.buttonClick, a);
+  // Each number grows in when the one before it has shrunk away.
+  const float perNumber = s.countdown->scaleInTime + s.countdown->numberHideDelay + s.countdown->scaleOutTime;
+  for (size_t i = 0; i < s.countdown->numberObjects.size(); ++i) {
+    auto& timer = audio.CreateChild("Countdown Tick " + std::to_string(i + 1)).AddComponent<TimerHelper>();
+    timer.duration = static_cast<float>(i) * perNumber;
+    s.sounds.countdownTicks.push_back(&timer);
+  }
+
+  s.vibration = &services.CreateChild("Vibration").AddComponent<VibrationBehaviour>();
+  s.vibration->vibrationStatus = &a.vibrationOn;
+
+  // Progression 1 is the level, numbered from 1 ("level_001"); the other two are left out.
+  engine::GameObject& analytics = services.CreateChild("Analytics");
+  analytics.AddComponent<AnalyticsInit>();
+  s.analytics = &analytics.AddComponent<AnalyticsAdapter>();
+  s.analytics->progression1_Type = AnalyticsAdapter::ProgressionVarType::Int;
+  s.analytics->progression1Int = engine::IntRef::Bound(a.currentLevel);
+  s.analytics->progression1Alias = "level";
+  s.analytics->progression2_Type = AnalyticsAdapter::ProgressionVarType::String;
+  s.analytics->progression2String = engine::StringRef();
+  s.analytics->progression3_Type = AnalyticsAdapter::ProgressionVarType::String;
+  s.analytics->progression3String = engine::StringRef();
+
+  s.socialSdk = &services.CreateChild("Social SDK").AddComponent<SocialSdkInit>();
+}
+
+// What the player hears and feels around the race, and what the analytics hear of it, one
+// binding per line. The runners' own sounds and impacts are their templates'.
+void BindServices(GameAssets& a, MainScene& s) {
+  // A switch that changes is kept.
+  a.soundOn.AddListener(static_cast<SimpleManager*>(s.soundManager), &SimpleManager::SaveStatus);
+  a.vibrationOn.AddListener(s.vibrationManager, &SimpleManager::SaveStatus);
+  // The countdown ticks with each number and sounds the go with its go signal, the last entry.
+  for (TimerHelper* tick : s.sounds.countdownTicks)
+    a.showCountdown.AddListener(tick, &TimerHelper::StartTimer);
+  for (size_t i = 0; i + 1 < s.sounds.countdownTicks.size(); ++i)
+    s.sounds.countdownTicks[i]->callback.Add(s.sounds.tick, &AudioBehaviour::PlaySound);
+  s.sounds.countdownTicks.back()->callback.Add(s.sounds.go, &AudioBehaviour::PlaySound);
+  // The race's outcome: a jingle or a sting, a success or a failure.
+  a.winLevel.AddListener(s.sounds.win, &AudioBehaviour::PlaySound);
+  a.failLevel.AddListener(s.sounds.lose, &AudioBehaviour::PlaySound);
+  a.winLevel.AddListener([v = s.vibration] { v->Custom(engine::HapticPreset::Success); });
+  a.failLevel.AddListener([v = s.vibration] { v->Custom(engine::HapticPreset::Failure); });
+  // Every button press clicks.
+  s.winNextButton->onClick.Add(s.sounds.click, &AudioBehaviour::PlaySound);
+  s.loseNextButton->onClick.Add(s.sounds.click, &AudioBehaviour::PlaySound);
+  // Level start, completion and failure reach the analytics.
+  a.raceStart.AddListener(s.analytics, &AnalyticsAdapter::ReportLevelStart);
+  a.winLevel.AddListener(s.analytics, &AnalyticsAdapter::ReportLevelComplete);
+  a.failLevel.AddListener(s.analytics, &AnalyticsAdapter::ReportLevelFail);
+}
+
 }  // namespace
 
 MainScene BuildMainScene(engine::Engine& engine, GameAssets& assets, const MainSceneSettings& settings) {
@@ -259,7 +361,9 @@ MainScene BuildMainScene(engine::Engine& engine, GameAssets& assets, const MainS
     BuildRaceDirector(root, assets, s);
     BuildCameraRig(root, assets, s);
     BuildInterface(root, assets, s);
+    BuildServices(root, assets, s);
     BindRoad(assets, s);
+    BindServices(assets, s);
   });
   engine.GetScene().Instantiate(main);
   return s;

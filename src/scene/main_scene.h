@@ -3,6 +3,8 @@
 // race director, standings, countdown, end panel, camera, canvas) and the
 // bindings that close the road of one level.
 
+#include <vector>
+
 #include "levels/level_loader_async.h"
 #include "levels/level_manager_debugger.h"
 #include "levels/level_save_manager.h"
@@ -14,11 +16,18 @@
 #include "race/race_manager.h"
 #include "race/ui_countdown_manager.h"
 #include "scene/game_assets.h"
+#include "services/analytics_adapter.h"
+#include "services/audio_behaviour.h"
+#include "services/manager_instance.h"
+#include "services/simple_manager.h"
+#include "services/social_sdk_init.h"
+#include "services/vibration_behaviour.h"
 #include "tutorial/launch_tutorial.h"
 #include "tutorial/tutorial_manager.h"
 
 class CameraFollow;
 class CameraManager;
+class TimerHelper;
 
 struct MainSceneSettings {
   bool forceLevel = false;
@@ -41,6 +50,24 @@ struct MainScene {
   LaunchTutorial* launchTutorial = nullptr;                    // destroyed by its Init above the first level
   CameraManager* cameraManager = nullptr;
   CameraFollow* cameraFollow = nullptr;
+
+  // The services: the switches, the sounds of the race and the interface (sharing the audio
+  // manager's one source), haptics, analytics and the social SDK.
+  Velmora::Managers::ManagerInstance* soundManager = nullptr;
+  Velmora::Managers::SimpleManager* vibrationManager = nullptr;
+  struct Sounds {
+    // One per number, timed to its appearance: ticks for the numbers, the go sound for the last
+    // entry (the go signal), which the race starts after.
+    std::vector<TimerHelper*> countdownTicks;
+    Velmora::Managers::AudioBehaviour* tick = nullptr;
+    Velmora::Managers::AudioBehaviour* go = nullptr;
+    Velmora::Managers::AudioBehaviour* win = nullptr;
+    Velmora::Managers::AudioBehaviour* lose = nullptr;
+    Velmora::Managers::AudioBehaviour* click = nullptr;
+  } sounds;
+  Velmora::Managers::VibrationBehaviour* vibration = nullptr;
+  Velmora::AnalyticsAdapter* analytics = nullptr;
+  SocialSdkInit* socialSdk = nullptr;
 };
 
 // Builds the main scene into the engine's scene and makes its bindings.

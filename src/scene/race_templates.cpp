@@ -6,6 +6,7 @@
 #include "kit/lifecycle_callbacks.h"
 #include "kit/object_list_adapter.h"
 #include "kit/shared_object_setter.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/nav/ai_destination_setter.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -26,7 +27,12 @@
 #include "runners/runner_animation_controller.h"
 #include "runners/runner_behaviour.h"
 #include "scene/layers.h"
+#include "scene/placement_label_stagger.h"
+#include "scene/player_start_marker.h"
 #include "scene/runner_body.h"
+#include "services/audio_behaviour.h"
+#include "services/sound_near_camera.h"
+#include "services/vibration_behaviour.h"
 #include "springs/enemy_runner_set_destination.h"
 #include "springs/enemy_spring_handler.h"
 #include "springs/player_spring_handler.h"
@@ -42,15 +48,20 @@ void JoinWhileAlive(engine::GameObject& root, engine::ObjectList& list) {
   lifecycle.DestroyedCallback.Add([&adapter, &root] { adapter.Remove(&root); });
 }
 
-// The player's runner stands out in orange; rivals wear the palette in turn.
+// The player's runner stands out in orange; rivals wear the palette in turn. Nine rival colours,
+// none near the player's: a race has at most nine rivals, made one after another, and any nine
+// turns of the palette in a row are all different, so no two runners of a race share a colour.
 constexpr engine::Color kPlayerColour{1.0f, 0.55f, 0.1f, 1};
 engine::Color RivalColour(int index) {
-  static constexpr std::array<engine::Color, 6> kPalette{{{0.2f, 0.45f, 0.95f, 1},
+  static constexpr std::array<engine::Color, 9> kPalette{{{0.2f, 0.45f, 0.95f, 1},
                                                           {0.3f, 0.8f, 0.35f, 1},
                                                           {0.85f, 0.25f, 0.6f, 1},
                                                           {0.6f, 0.35f, 0.9f, 1},
                                                           {0.15f, 0.75f, 0.8f, 1},
-                                                          {0.9f, 0.85f, 0.25f, 1}}};
+                                                          {0.9f, 0.85f, 0.25f, 1},
+                                                          {0.8f, 0.12f, 0.15f, 1},
+                                                          {0.93f, 0.93f, 0.93f, 1},
+                                                          {0.22f, 0.24f, 0.3f, 1}}};
   return kPalette[static_cast<size_t>(index) % kPalette.size()];
 }
 
@@ -108,6 +119,26 @@ Behaviour& BuildRunner(engine::GameObject& root, GameAssets& a, Velmora::Charact
   return runner;
 }
 
+using Velmora::Managers::AudioBehaviour;
+using Velmora::Managers::SoundNearCamera;
+using Velmora::Managers::SoundSet;
+
+// A runner's sounds play on a source of its own, so one runner's landing does not cut off
+// another's launch, nor the interface's sounds.
+AudioBehaviour& RunnerSound(engine::GameObject& root, const SoundSet& set, GameAssets& a) {
+  auto& sound = root.AddComponent<AudioBehaviour>();
+  sound.sound = &set;
+  sound.audioStatus = &a.soundOn;
+  return sound;
+}
+
+// A rival is heard only near the camera.
+SoundNearCamera& RivalSound(engine::GameObject& root, const SoundSet& set, GameAssets& a) {
+  auto& gate = root.AddComponent<SoundNearCamera>();
+  gate.sound = &RunnerSound(root, set, a);
+  return gate;
+}
+
 // A rival's own movement settings: its pacing writes the speed, which must not
 // reach the player or the other rivals.
 class RivalSettings : public engine::Component {
@@ -162,6 +193,12 @@ std::shared_ptr<engine::Template> RaceTemplates::MakeRival(const LevelRivals& r)
                               root.GetComponent<engine::Rigidbody>());
         springs.ai = &agent;
 
+        // Its spring lock, launch and landing, heard near the camera.
+        root.AddComponent<engine::AudioSource>();
+        springs.onSpringJumpStart.Add(&RivalSound(root, a.springLock, a), &SoundNearCamera::PlaySound);
+        springs.onSpringReleased.Add(&RivalSound(root, a.launch, a), &SoundNearCamera::PlaySound);
+        springs.onLandedAfterJump.Add(&RivalSound(root, a.landing, a), &SoundNearCamera::PlaySound);
+
         // 5. The race start lets the rival run, in its run cycle.
         a.raceStart.AddListener(&pacing, &EnemyRunnerController::AllowMove);
         a.raceStart.AddListener(static_cast<RunnerAnimationController*>(&animation),
@@ -170,11 +207,12 @@ std::shared_ptr<engine::Template> RaceTemplates::MakeRival(const LevelRivals& r)
 }
 
 RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
-  placementLabel = std::make_unique<engine::Template>("Placement Label", [](engine::GameObject& root) {
+  placementLabel = std::make_unique<engine::Template>("Placement Label", [&a](engine::GameObject& root) {
     auto& rect = root.AddComponent<engine::RectTransform>();
     rect.SetSizeDelta({160, 80});
     auto& text = root.AddComponent<engine::Text>();
-    text.fontSize = 72;
+    // Sized for ten labels over the finish row, which takes two interleaved rows of them.
+    text.fontSize = 56;
     text.color = {1, 1, 1, 1};
     text.alignment = engine::TextAnchor::MiddleCenter;
     text.raycastTarget = false;
@@ -182,6 +220,7 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
     labels.placementText = &text;
     labels.placementLabels = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
     root.AddComponent<UIScreenFromWorldTarget>().worldOffset = {0, 1.6f, 0};
+    root.AddComponent<PlacementLabelStagger>().finishSlots = &a.finishSlots;
   });
 
   trajectoryDot = std::make_unique<engine::Template>("Trajectory Dot", [](engine::GameObject& root) {
@@ -205,6 +244,29 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
     springs.onSpringReleased.Add([&a] { a.playerReleasedSpring.Raise(); });
     springs.onLandedAfterJump.Add([&a] { a.playerLanded.Raise(); });
     root.AddComponent<SharedObjectSetter>(&a.playerRunner);
+    // Which runner is theirs, until the start.
+    engine::GameObject& ring = root.CreateChild("Start Ring");
+    ring.transform().SetLocalPosition({0, -kRunnerHalfHeight + 0.03f, 0});
+    ring.transform().SetLocalScale({1.3f, 0.03f, 1.3f});
+    ring.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder,
+                                            engine::Color{1, 0.8f, 0.2f, 0.9f});
+    auto& marker = root.AddComponent<PlayerStartMarker>();
+    marker.ring = &ring;
+    marker.placementCanvas = &a.placementCanvas;
+    a.raceSetup.AddListener(&marker, &PlayerStartMarker::Show);
+    a.raceStart.AddListener(&marker, &PlayerStartMarker::Hide);
+    // The player hears and feels each launch, and the finish.
+    root.AddComponent<engine::AudioSource>();
+    springs.onSpringJumpStart.Add(&RunnerSound(root, a.springLock, a), &AudioBehaviour::PlaySound);
+    springs.onSpringReleased.Add(&RunnerSound(root, a.launch, a), &AudioBehaviour::PlaySound);
+    springs.onLandedAfterJump.Add(&RunnerSound(root, a.landing, a), &AudioBehaviour::PlaySound);
+    root.GetComponent<RunnerEndingBehaviour>()->onReachedEnding.Add(&RunnerSound(root, a.finishCrossed, a),
+                                                                    &AudioBehaviour::PlaySound);
+    auto& vibration = root.AddComponent<Velmora::Managers::VibrationBehaviour>();
+    vibration.vibrationStatus = &a.vibrationOn;
+    springs.onSpringJumpStart.Add(&vibration, &Velmora::Managers::VibrationBehaviour::Light);
+    springs.onSpringReleased.Add(&vibration, &Velmora::Managers::VibrationBehaviour::Medium);
+    springs.onLandedAfterJump.Add(&vibration, &Velmora::Managers::VibrationBehaviour::Heavy);
     // 5. The race start lets the player run, in its run cycle.
     a.raceStart.AddListener(&player, &PlayerController::AllowMove);
     a.raceStart.AddListener(&animation, &RunnerAnimationController::SetInRunCycle);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "kit/box_collider_gizmo.h"
 #include "kit/lifecycle_callbacks.h"
 #include "kit/object_list_adapter.h"
 #include "platform/anim/animator.h"
@@ -48,6 +49,10 @@ Spring& BuildPad(engine::GameObject& root, int layer) {
   trigger.size = kTriggerSize;
   // Its bottom on the ground, so a runner running in touches it.
   trigger.center = {0, kTriggerSize.y / 2 - kSpringPadStandHeight, 0};
+  // Where a runner is caught, shown to an author who selects the pad.
+  auto& volume = root.AddComponent<BoxColliderGizmo>();
+  volume.color = {1, 0.85f, 0.2f, 0.3f};
+  volume.OnSelectedOnly = true;
 
   engine::GameObject& pad = root.CreateChild(kPad);
   pad.transform().SetLocalPosition(kPadRest);

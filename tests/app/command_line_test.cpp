@@ -15,12 +15,15 @@ TEST(CommandLine, Defaults) {
   EXPECT_EQ(r->seed, 0u);
   EXPECT_TRUE(r->prefsPath.empty());
   EXPECT_FALSE(r->help);
+  EXPECT_FALSE(r->version);
+  EXPECT_TRUE(r->assetsPath.empty());
 }
 
 TEST(CommandLine, AcceptsEveryOption) {
-  const engine::Result<CommandLine> r = ParseCommandLine(
-      {"--headless", "--levels", "12", "--seed", "99", "--prefs", "/tmp/p.json", "--level-set", "my/set.json",
-       "--window", "1080x1920", "--screenshot", "shot.png", "--at", "4.5", "--help"});
+  const engine::Result<CommandLine> r =
+      ParseCommandLine({"--headless", "--levels", "12", "--seed", "99", "--prefs", "/tmp/p.json",
+                        "--level-set", "my/set.json", "--window", "1080x1920", "--screenshot", "shot.png",
+                        "--at", "4.5", "--help", "--assets", "/opt/sprung/data", "--version"});
   ASSERT_TRUE(r) << r.error();
   EXPECT_TRUE(r->headless);
   EXPECT_EQ(r->levels, 12);
@@ -33,6 +36,8 @@ TEST(CommandLine, AcceptsEveryOption) {
   EXPECT_EQ(r->prefsPath, "/tmp/p.json");
   EXPECT_EQ(r->levelSetPath, "my/set.json");
   EXPECT_TRUE(r->help);
+  EXPECT_EQ(r->assetsPath, "/opt/sprung/data");
+  EXPECT_TRUE(r->version);
 }
 
 TEST(CommandLine, RefusesBadArgumentsWithAReason) {
@@ -53,12 +58,41 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
       {{"--screenshot", "a.png", "--at", "-1"}, "--at"},
       {{"--screenshot", "a.png", "--at", "soon"}, "--at"},
       {{"--at", "2"}, "--at goes with --screenshot"},
+      {{"--assets"}, "--assets"},
+      {{"--assets", ""}, "--assets"},
+      {{"--analytics"}, "--analytics"},
+      {{"--analytics", ""}, "--analytics"},
       {{"--fast"}, "unknown option '--fast'"},
   };
   for (const auto& [args, reason] : cases) {
     const engine::Result<CommandLine> r = ParseCommandLine(args);
     ASSERT_FALSE(r) << args.front();
     EXPECT_NE(r.error().find(reason), std::string::npos) << r.error();
+  }
+}
+
+TEST(CommandLine, AnalyticsGoToAFileOrNowhereAndTheReportTakesAnOptionalPath) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string path;
+    bool off, report;
+    std::string reportPath;
+  };
+  const Case cases[] = {
+      {{}, "", false, false, ""},
+      {{"--analytics", "/tmp/a.jsonl"}, "/tmp/a.jsonl", false, false, ""},
+      {{"--analytics", "off"}, "", true, false, ""},
+      {{"--analytics-report"}, "", false, true, ""},
+      {{"--analytics-report", "b.jsonl"}, "", false, true, "b.jsonl"},
+      {{"--analytics-report", "--analytics", "c.jsonl"}, "c.jsonl", false, true, ""},
+  };
+  for (const Case& c : cases) {
+    const engine::Result<CommandLine> r = ParseCommandLine(c.args);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->analyticsPath, c.path);
+    EXPECT_EQ(r->analyticsOff, c.off);
+    EXPECT_EQ(r->analyticsReport, c.report);
+    EXPECT_EQ(r->analyticsReportPath, c.reportPath);
   }
 }
 

@@ -13,7 +13,9 @@
 #include <sstream>
 
 #include "platform/prefs/preference_store.h"
+#include "platform/services/analytics_log.h"
 #include "scene/level_file.h"
+#include "support/windowed_test_support.h"
 
 namespace {
 
@@ -66,6 +68,59 @@ std::string Kind(const std::string& phase) {
     if (phase.rfind(k, 0) == 0) return k;
   }
   return phase;
+}
+
+// A level designer's playthrough: the autopilot's levels recorded, then summed up.
+TEST_F(GameRun, AHeadlessRunRecordsEachLevelInTheAnalyticsLogAndTheReportSumsThemUp) {
+  CommandLine options;
+  options.levels = 2;
+  options.prefsPath = (dir_ / "prefs.json").string();
+  options.analyticsPath = (dir_ / "analytics.jsonl").string();
+  std::ostringstream out;
+  ASSERT_EQ(RunGame(options, out), 0);
+  const auto phases = Phases(out.str());
+  std::vector<std::string> outcomes;
+  for (const auto& [level, text] : phases)
+    if (text == "win" || text == "lose") outcomes.push_back(text == "win" ? "Complete" : "Fail");
+  ASSERT_EQ(outcomes.size(), 2u) << out.str();
+
+  const engine::Result<std::vector<engine::AnalyticsRecord>> log =
+      engine::ReadAnalyticsLog(options.analyticsPath);
+  ASSERT_TRUE(log) << log.error();
+  std::vector<std::string> lines;
+  for (const engine::AnalyticsRecord& r : *log) {
+    EXPECT_EQ(r.session, log->front().session);
+    if (r.kind == engine::AnalyticsRecord::Kind::Activation) {
+      lines.push_back("activation");
+    } else {
+      lines.push_back(std::string(engine::ProgressionStatusName(r.status)) + " " + r.progression1 + "|" +
+                      r.progression2 + "|" + r.progression3);
+    }
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"activation", "Start level_001||", outcomes[0] + " level_001||",
+                                             "Start level_002||", outcomes[1] + " level_002||"}));
+
+  CommandLine report;
+  report.analyticsReport = true;
+  report.analyticsReportPath = options.analyticsPath;
+  std::ostringstream table;
+  ASSERT_EQ(RunGame(report, table), 0);
+  const std::string expectedRate = outcomes[0] == "Complete" ? "100%" : "0%";
+  EXPECT_NE(table.str().find("level       starts  fails  completes  completion"), std::string::npos)
+      << table.str();
+  EXPECT_TRUE(std::regex_search(table.str(), std::regex("level_001 +1 +[01] +[01] +" + expectedRate)))
+      << table.str();
+  EXPECT_NE(table.str().find("total            2"), std::string::npos) << table.str();
+
+  // A log that cannot be read fails the report.
+  report.analyticsReportPath = dir_.string();
+  EXPECT_EQ(RunGame(report, table), 1);
+
+  // Headless without the option records nothing, not even in the user's state directory.
+  const test_support::ScopedEnv state("XDG_STATE_HOME", (dir_ / "state").c_str());
+  options.analyticsPath.clear();
+  ASSERT_EQ(RunGame(options, out), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "state"));
 }
 
 TEST_F(GameRun, ThreeLevelsFromFreshPrefsPlayEveryPhaseInOrder) {
@@ -218,8 +273,37 @@ TEST_F(GameRun, ScreenshotWritesTheFrameAsAPngOrSaysWhyNot) {
   EXPECT_NE(out.str().find("screenshot: " + options.screenshotPath + " (90x160, at 2 s)"), std::string::npos)
       << out.str();
 
-  options.screenshotPath = (dir_ / "missing" / "shot.png").string();
-  EXPECT_EQ(RunGame(options, out), 1);
+  // A folder that is not there, and a disk that is full: the frame is not
+  // written whole, so the run fails and says why.
+  const struct {
+    std::string path;
+    const char* reason;
+  } unwritable[] = {{(dir_ / "missing" / "shot.png").string(), "No such file or directory"},
+                    {"/dev/full", "No space left on device"}};
+  for (const auto& c : unwritable) {
+    SCOPED_TRACE(c.path);
+    options.screenshotPath = c.path;
+    std::ostringstream quiet;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(options, quiet), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot write " + c.path), std::string::npos) << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    EXPECT_EQ(quiet.str().find("screenshot:"), std::string::npos) << quiet.str();
+  }
+}
+
+// The race lines are the run's result for a script: lost ones fail the run.
+TEST_F(GameRun, RaceLinesThatCannotBeWrittenFailTheRun) {
+  CommandLine options;
+  options.levels = 1;
+  options.prefsPath = (dir_ / "prefs.json").string();
+  std::ofstream full("/dev/full");
+  ASSERT_TRUE(full.is_open());
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame(options, full), 1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("sprung: cannot write the race lines"), std::string::npos) << err;
 }
 
 TEST_F(GameRun, SameSeedGivesTheSameRun) {

@@ -26,11 +26,17 @@ namespace {
 constexpr int kWidth = 360;
 constexpr int kHeight = 640;
 
-class Screenshot : public ::testing::Test {
+// Drawn with desktop GL 3.3 core and with GL ES 3.0, the phones' GL: the same probes hold on both.
+class Screenshot : public ::testing::TestWithParam<engine::GraphicsApi> {
  protected:
   void SetUp() override {
-    auto context = engine::OffscreenContext::Create(kWidth, kHeight);
-    if (!context) GTEST_SKIP() << "no offscreen GL here: " << context.error();
+    auto context = engine::OffscreenContext::Create(kWidth, kHeight, GetParam());
+    if (!context)
+      GTEST_SKIP() << "no offscreen " << engine::GraphicsApiName(GetParam()) << " here: " << context.error();
+    // The context is the one asked for.
+    EXPECT_EQ((*context)->Description().starts_with("OpenGL ES"),
+              GetParam() == engine::GraphicsApi::OpenGlEs30)
+        << (*context)->Description();
     context_ = std::move(*context);
     auto backend = engine::MakeGlRenderBackend();
     ASSERT_TRUE(backend.ok()) << backend.error();
@@ -118,7 +124,7 @@ class Screenshot : public ::testing::Test {
   std::vector<uint8_t> rgba_;
 };
 
-TEST_F(Screenshot, StartMidRaceAndEndPanelShowWhatTheCameraProjects) {
+TEST_P(Screenshot, StartMidRaceAndEndPanelShowWhatTheCameraProjects) {
   GameAssets& a = game_->assets();
   bool prompt = false, racing = false;
   a.showTutorial.AddListener([&] { prompt = true; });
@@ -158,7 +164,7 @@ TEST_F(Screenshot, StartMidRaceAndEndPanelShowWhatTheCameraProjects) {
 
 // The first level's spring freezes the game with the slide prompt: the hand drawn from its icon
 // sprite and the "SLIDE" label are on the frozen frame, where their rectangles lie.
-TEST_F(Screenshot, TheFrozenSlidePromptShowsTheHandAndItsLabel) {
+TEST_P(Screenshot, TheFrozenSlidePromptShowsTheHandAndItsLabel) {
   Velmora::Widgets::TutorialManager& panel = *game_->scene().tutorialPanel;
   StepUntil([&] { return game_->engine().TimeScale() == 0 && panel.IsShown(); });
   StepUntil([&] { return panel.tween->IsComplete(); });  // the appear fade, on unscaled time
@@ -199,7 +205,7 @@ TEST_F(Screenshot, TheFrozenSlidePromptShowsTheHandAndItsLabel) {
 }
 
 // A person's start prompt stays until the first touch: the panel's tap gesture and its text.
-TEST_F(Screenshot, TheStartPromptIsThePanelsTapToPlay) {
+TEST_P(Screenshot, TheStartPromptIsThePanelsTapToPlay) {
   game_.reset();
   auto created = GameSession::Create(options_, out_, GameSession::Player::Person);
   ASSERT_TRUE(created) << created.error();
@@ -221,5 +227,11 @@ TEST_F(Screenshot, TheStartPromptIsThePanelsTapToPlay) {
   }
   EXPECT_GT(white, 50) << "no \"TAP TO PLAY\" on the frame";
 }
+
+INSTANTIATE_TEST_SUITE_P(Apis, Screenshot,
+                         ::testing::Values(engine::GraphicsApi::OpenGl33, engine::GraphicsApi::OpenGlEs30),
+                         [](const ::testing::TestParamInfo<engine::GraphicsApi>& p) {
+                           return p.param == engine::GraphicsApi::OpenGlEs30 ? "GlEs30" : "Gl33Core";
+                         });
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST(WindowedPlay, APersonFinishesTheFirstLevelWithMouseAndKeyboard) {
     if (game->engine().GetTime().unscaledTime > 60) game->engine().RequestQuit();
   });
   const engine::WindowedRun run =
-      engine::RunWindowed(game->engine(), game->backends(), {kWidth, kHeight, "Sprung test"});
+      engine::RunWindowed(game->engine(), game->backends(), {kWidth, kHeight, "Sprung test", {}});
   ASSERT_NE(run.exit, engine::WindowedExit::Failed) << run.error;
   EXPECT_TRUE(drawn);
 

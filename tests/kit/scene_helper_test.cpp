@@ -2,11 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "kit_test_support.h"
+#include "platform/core/handle.h"
+#include "platform/core/member_table.h"
+#include "platform/physics/collider.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace kit_test {
 namespace {
@@ -14,6 +25,7 @@ namespace {
 using engine::Color;
 using engine::Quaternion;
 using engine::Transform;
+using engine::UiRect;
 using engine::Vector2;
 using engine::Vector3;
 using engine::Vector4;
@@ -352,6 +364,581 @@ TEST(SceneHelperViewportTest, SizeAtADistanceUsesTheGivenOrTheCameraAspect) {
   const float height = 2 * std::tan(30 * kPi / 180) * 10;
   ExpectNear(SceneHelper::CalculateViewportWorldSizeAtDistance(60, 16.0f / 9, 10, 0),
              {height * 16 / 9, height}, 1e-4f);
+}
+
+TEST_F(KitTest, ViewportSizeOfACameraMatchesItsFieldOfViewAndAspect) {
+  engine::Camera& camera = Create("camera").AddComponent<engine::Camera>();
+  camera.fieldOfView = 90;
+  camera.SetAspect(1.5f);
+  ExpectNear(SceneHelper::CalculateViewportWorldSizeAtDistance(camera, 1, 0), {3, 2});
+  ExpectNear(SceneHelper::CalculateViewportWorldSizeAtDistance(camera, 1, 2), {4, 2});
+
+  camera.fieldOfView = 35;
+  camera.ResetAspect();
+  camera.SetPixelSize(1080, 1920);
+  for (float aspectRatio : {0.0f, 0.75f}) {
+    SCOPED_TRACE(::testing::Message() << "aspectRatio " << aspectRatio);
+    ExpectNear(SceneHelper::CalculateViewportWorldSizeAtDistance(camera, 12, aspectRatio),
+               SceneHelper::CalculateViewportWorldSizeAtDistance(35, 1080.0f / 1920, 12, aspectRatio));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Rectangles
+
+const UiRect kTen{0, 0, 10, 10};
+
+TEST(SceneHelperRectTest, ContainsIsStrictAndAMarginNarrows) {
+  struct Case {
+    Vector2 position;
+    float margin;
+    bool expected;
+  };
+  const Case cases[] = {
+      {{0.5f, 5}, 1, false},   {{1.5f, 5}, 1, true},   {{5, 9.5f}, 1, false},
+      {{8.9f, 8.9f}, 1, true}, {{0, 5}, 0, false},     {{10, 5}, 0, false},
+      {{5, 0}, 0, false},      {{5, 10}, 0, false},     // on an edge
+      {{5, 5}, 0, true},       {{-0.5f, 5}, -1, true},  // a negative margin widens
+      {{5, 5}, 5, false},                               // narrowed to nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.position.x << "," << c.position.y << " margin " << c.margin);
+    EXPECT_EQ(SceneHelper::Contains(kTen, c.position, c.margin), c.expected);
+  }
+}
+
+TEST(SceneHelperRectTest, ClampKeepsEachAxisWithinTheWidenedRectangle) {
+  struct Case {
+    Vector2 position;
+    float margin;
+    Vector2 expected;
+  };
+  const Case cases[] = {
+      {{-5, 12}, 1, {-1, 11}}, {{3, 4}, 1, {3, 4}},   {{20, -20}, 0, {10, 0}},
+      {{20, 5}, -2, {8, 5}},   {{-3, 5}, -6, {6, 6}},  // crossed over: the bound moved from x min
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.position.x << "," << c.position.y << " margin " << c.margin);
+    EXPECT_EQ(SceneHelper::Clamp2(kTen, c.position, c.margin), c.expected);
+    EXPECT_EQ(SceneHelper::Clamp3(kTen, Vector3(c.position, -7), c.margin), Vector3(c.expected, -7));
+  }
+}
+
+TEST(SceneHelperRectTest, ExtendMovesEveryEdgeAndCornersGoRoundFromTheMinimum) {
+  EXPECT_EQ(SceneHelper::Extend(kTen, 2), (UiRect{-2, -2, 14, 14}));
+  EXPECT_EQ(SceneHelper::Extend({1, 2, 3, 4}, -1), (UiRect{2, 3, 1, 2}));
+
+  const std::array<Vector2, 4> corners = SceneHelper::GetCornerPoints({1, 2, 3, 4});
+  EXPECT_EQ(corners[0], Vector2(1, 2));
+  EXPECT_EQ(corners[1], Vector2(4, 2));
+  EXPECT_EQ(corners[2], Vector2(4, 6));
+  EXPECT_EQ(corners[3], Vector2(1, 6));
+}
+
+TEST(SceneHelperRectTest, RandomPositionsFillTheWidenedRectangle) {
+  engine::Random random(3);
+  bool outsideRect = false;
+  for (int i = 0; i < 500; ++i) {
+    const Vector2 p = SceneHelper::RandomPosition(random, {2, 4, 6, 1}, 0.5f);
+    ASSERT_TRUE(p.x >= 1.5f && p.x <= 8.5f && p.y >= 3.5f && p.y <= 5.5f) << p.x << "," << p.y;
+    outsideRect |= !SceneHelper::Contains({2, 4, 6, 1}, p, 0);
+  }
+  EXPECT_TRUE(outsideRect) << "the margin is never used";
+}
+
+TEST(SceneHelperRectTest, RandomSubRectsLieInsideAndOversizeAxesCoverTheRectangle) {
+  engine::Random random(9);
+  for (int i = 0; i < 200; ++i) {
+    const UiRect sub = SceneHelper::RandomSubRect(random, kTen, 20, 4);
+    ASSERT_EQ(sub.x, 0);
+    ASSERT_EQ(sub.width, 10);
+    ASSERT_FLOAT_EQ(sub.height, 4);
+    ASSERT_TRUE(sub.y >= 0 && sub.y <= 6) << sub.y;
+  }
+  float lowest = 10, highest = 0;
+  for (int i = 0; i < 200; ++i) {
+    const UiRect sub = SceneHelper::RandomSubRect(random, {-5, 3, 10, 2}, 3, 1);
+    ASSERT_TRUE(sub.XMin() >= -5 && sub.XMax() <= 5 && sub.YMin() >= 3 && sub.YMax() <= 5);
+    lowest = std::min(lowest, sub.x);
+    highest = std::max(highest, sub.x);
+  }
+  EXPECT_LT(lowest, -4);  // spread over the whole room, not stuck in one place
+  EXPECT_GT(highest, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Random values
+
+TEST(SceneHelperRandomTest, CoinsAndSignsFollowTheUnitDrawAgainstOneHalf) {
+  engine::Random random(21);
+  int heads = 0;
+  for (int i = 0; i < 400; ++i) {
+    engine::Random same = random;
+    const bool below = same.Value() < 0.5f;
+    engine::Random again = random;
+    EXPECT_EQ(SceneHelper::RandomSign(again), below ? -1 : 1);
+    const bool coin = SceneHelper::RandomBool(random);
+    EXPECT_EQ(coin, below);
+    heads += coin;
+  }
+  EXPECT_GT(heads, 150);
+  EXPECT_LT(heads, 250);
+}
+
+TEST(SceneHelperRandomTest, PointsOnTheUnitCircleGoAllTheWayRound) {
+  engine::Random random(4);
+  bool quadrant[4] = {};
+  for (int i = 0; i < 200; ++i) {
+    const Vector2 p = SceneHelper::RandomOnUnitCircle(random);
+    EXPECT_NEAR(glm::length(p), 1.0f, 1e-6f);
+    quadrant[(p.x < 0) + 2 * (p.y < 0)] = true;
+  }
+  EXPECT_TRUE(quadrant[0] && quadrant[1] && quadrant[2] && quadrant[3]);
+}
+
+TEST(SceneHelperRandomTest, RandomElementDrawsOnlyWhenThereIsAChoice) {
+  engine::Random random(8);
+  const auto untouched = [&](engine::Random before) {
+    return before.NextUInt() == engine::Random(random).NextUInt();
+  };
+
+  const std::vector<int> none;
+  const std::vector<int> one{42};
+  const std::vector<std::string> names{"a", "b", "c"};
+  const std::vector<int>* missing = nullptr;
+
+  engine::Random before = random;
+  EXPECT_EQ(SceneHelper::RandomElement(random, one), 42);
+  EXPECT_EQ(SceneHelper::RandomElement(random, none), 0);
+  EXPECT_EQ(SceneHelper::RandomElement(random, missing), 0);
+  const std::array<engine::GameObject*, 0> noObjects{};
+  EXPECT_EQ(SceneHelper::RandomElement(random, noObjects), nullptr);
+  EXPECT_TRUE(untouched(before));
+
+  std::set<std::string> seen;
+  for (int i = 0; i < 100; ++i)
+    seen.insert(SceneHelper::RandomElement(random, names));
+  EXPECT_EQ(seen, (std::set<std::string>{"a", "b", "c"}));
+  EXPECT_FALSE(untouched(before));
+}
+
+TEST(SceneHelperRandomTest, HasElementsIsFalseForMissingAndEmptyArrays) {
+  const std::vector<int> none;
+  const std::vector<int> one{1};
+  const std::vector<int>* missing = nullptr;
+  EXPECT_FALSE(SceneHelper::HasElements(missing));
+  EXPECT_FALSE(SceneHelper::HasElements(none));
+  EXPECT_FALSE(SceneHelper::HasElements(&none));
+  EXPECT_TRUE(SceneHelper::HasElements(one));
+  EXPECT_TRUE(SceneHelper::HasElements(&one));
+}
+
+// ---------------------------------------------------------------------------
+// Preference booleans
+
+TEST(SceneHelperPrefsTest, OnlyAStoredOneReadsAsTrue) {
+  engine::MemoryPreferenceStore prefs;
+  prefs.SetInt("one", 1);
+  prefs.SetInt("zero", 0);
+  prefs.SetInt("two", 2);
+  prefs.SetInt("minus", -1);
+  struct Case {
+    const char* key;
+    bool defaultValue, expected;
+  };
+  const Case cases[] = {
+      {"one", false, true},   {"zero", true, false},  {"two", true, false},
+      {"minus", true, false}, {"absent", true, true}, {"absent", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.key << " default " << c.defaultValue);
+    EXPECT_EQ(SceneHelper::PrefsGetBool(prefs, c.key, c.defaultValue), c.expected);
+  }
+  EXPECT_FALSE(prefs.HasKey("absent"));  // reading stores nothing
+
+  SceneHelper::PrefsSetBool(prefs, "flag", true);
+  EXPECT_EQ(prefs.GetInt("flag", -5), 1);
+  SceneHelper::PrefsSetBool(prefs, "flag", false);
+  EXPECT_EQ(prefs.GetInt("flag", -5), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Layers
+
+TEST(SceneHelperLayerTest, ContainsLayerTakesTheLayerModulo32) {
+  struct Case {
+    engine::LayerMask mask;
+    int layer;
+    bool expected;
+  };
+  const Case cases[] = {
+      {engine::LayerMask::Of({1}), 1, true},   {engine::LayerMask::Of({1}), 33, true},
+      {engine::LayerMask::Of({1}), 0, false},  {engine::LayerMask::Of({1}), 32, false},
+      {engine::LayerMask::Of({31}), -1, true}, {engine::LayerMask::Of({0, 5, 9}), 9, true},
+      {engine::LayerMask::None(), 0, false},   {engine::LayerMask::All(), 17, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mask " << c.mask.bits << " layer " << c.layer);
+    EXPECT_EQ(SceneHelper::ContainsLayer(c.mask, c.layer), c.expected);
+  }
+}
+
+TEST(SceneHelperLayerTest, LayerMaskToIntGivesTheNumberOfALoneLayer) {
+  for (int layer : {0, 1, 8, 23, 24, 31}) {
+    EXPECT_EQ(SceneHelper::LayerMaskToInt(engine::LayerMask::Of({layer})), layer) << layer;
+  }
+  EXPECT_EQ(SceneHelper::LayerMaskToInt(engine::LayerMask::Of({3, 6})), 6);  // the highest of several
+}
+
+TEST_F(KitTest, AssignLayerToHierarchySkipsInactiveBranches) {
+  engine::GameObject& root = Create("root");
+  engine::GameObject& on = Create("on", &root);
+  engine::GameObject& onBelow = Create("onBelow", &on);
+  engine::GameObject& off = Create("off", &root);
+  engine::GameObject& offBelow = Create("offBelow", &off);  // active itself, inactive in the hierarchy
+  off.SetActive(false);
+  for (engine::GameObject* go : {&root, &on, &onBelow, &off, &offBelow})
+    go->SetLayer(2);
+
+  SceneHelper::AssignLayerToHierarchy(root, 9);
+
+  EXPECT_EQ(root.layer(), 9);
+  EXPECT_EQ(on.layer(), 9);
+  EXPECT_EQ(onBelow.layer(), 9);
+  EXPECT_EQ(off.layer(), 2);
+  EXPECT_EQ(offBelow.layer(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Bounds, capsules and canvas
+
+TEST_F(KitTest, CombinedBoundsEncloseEveryCollider) {
+  engine::GameObject& a = Create("a");
+  a.transform().SetPosition({1, 0, 0});
+  engine::BoxCollider& box = a.AddComponent<engine::BoxCollider>();  // (0.5..1.5, -0.5..0.5, -0.5..0.5)
+  engine::GameObject& b = Create("b");
+  b.transform().SetPosition({-3, 4, 2});
+  engine::SphereCollider& sphere = b.AddComponent<engine::SphereCollider>();  // radius 0.5
+  sphere.radius = 1;
+
+  const engine::Collider* both[] = {&box, &sphere};
+  const engine::Bounds combined = SceneHelper::CombineColliderBounds(both);
+  ExpectNear(combined.Min(), {-4, -0.5f, -0.5f});
+  ExpectNear(combined.Max(), {1.5f, 5, 3});
+
+  const engine::Collider* alone[] = {&sphere};
+  ExpectNear(SceneHelper::CombineColliderBounds(alone).Min(), sphere.Bounds().Min());
+  ExpectNear(SceneHelper::CombineColliderBounds(alone).Max(), sphere.Bounds().Max());
+}
+
+TEST_F(KitTest, CapsuleCastSpheresSitAtTheEndsOfTheScaledCapsule) {
+  engine::GameObject& parent = Create("parent");
+  parent.transform().SetLocalScale({2, 2, 2});
+  engine::GameObject& body = Create("body", &parent);
+  body.transform().SetLocalPosition({0.5f, 0, 0});  // world (1, 0, 0)
+  engine::CapsuleCollider& capsule = body.AddComponent<engine::CapsuleCollider>();
+  capsule.radius = 0.5f;
+  capsule.height = 3;
+  capsule.center = {0, 1, 0.25f};
+
+  Vector3 point1, point2;
+  float radius = 0;
+  SceneHelper::GetCapsuleCastData(capsule, body.transform().Position(), point1, point2, radius);
+
+  // World radius 1, height 6, centre (1, 2, 0.5): the straight part runs 4.
+  EXPECT_FLOAT_EQ(radius, 1);
+  ExpectNear(point1, {1, 0, 0.5f});
+  ExpectNear(point2, {1, 4, 0.5f});
+  // The physics engine's own box round the capsule agrees.
+  const engine::Bounds bounds = capsule.Bounds();
+  EXPECT_NEAR(point1.y - radius, bounds.Min().y, 1e-5f);
+  EXPECT_NEAR(point2.y + radius, bounds.Max().y, 1e-5f);
+
+  // The origin moves the spheres, not the transform.
+  SceneHelper::GetCapsuleCastData(capsule, {0, 10, 0}, point1, point2, radius);
+  ExpectNear(point1, {0, 10, 0.5f});
+  ExpectNear(point2, {0, 14, 0.5f});
+}
+
+TEST_F(KitTest, WorldPointsMapOntoTheCanvasThroughTheScreen) {
+  engine::Camera& camera = Create("camera").AddComponent<engine::Camera>();
+  camera.fieldOfView = 90;
+  camera.SetPixelSize(200, 100);
+  engine::Canvas& canvas = engine::CreateCanvas(scene(), "canvas");
+  canvas.SetScreenSize({200, 100});
+  canvas.referenceResolution = {400, 200};  // half a pixel per unit: 2 units per pixel
+  engine::RectTransform& canvasRect = *canvas.rectTransform();
+
+  // Straight ahead is the screen centre, the canvas's origin; half-way to the
+  // right edge of the view is 50 pixels right, 100 canvas units, and half-way
+  // up is 25 pixels up, 50 units.
+  ExpectNear(SceneHelper::WorldToCanvasPosition(canvas, canvasRect, camera, {0, 0, 10}), {0, 0}, 1e-3f);
+  ExpectNear(SceneHelper::WorldToCanvasPosition(canvas, canvasRect, camera, {10, 5, 10}), {100, 50}, 1e-3f);
+
+  // An element of the canvas gets the point in its own space.
+  engine::RectTransform& child = engine::CreateUiObject(canvas.gameObject(), "child");
+  child.SetAnchoredPosition({40, -20});
+  ExpectNear(SceneHelper::WorldToCanvasPosition(canvas, child, camera, {10, 5, 10}), {60, 70}, 1e-3f);
+
+  // Edge-on to the screen no point maps: zero.
+  child.transform().SetLocalRotation(AxisTurn(90, kUp));
+  EXPECT_EQ(SceneHelper::WorldToCanvasPosition(canvas, child, camera, {10, 5, 10}), Vector2(0, 0));
+}
+
+// ---------------------------------------------------------------------------
+// Names and hierarchy
+
+TEST(SceneHelperNameTest, TheNameIsCutBeforeTheFirstCloneMark) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Runner(Clone)", "Runner"},      {"Runner", "Runner"}, {"Runner(Clone)(Clone)", "Runner"},
+      {"Pad (Clone) 2", "Pad "},        {"(Clone)", ""},      {"Runner(clone)", "Runner(clone)"},
+      {"Runner(Clone", "Runner(Clone"},
+  };
+  engine::Engine engine;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject& go = engine.GetScene().CreateObject(c.name);
+    EXPECT_EQ(SceneHelper::GetNameWithoutClone(go), c.expected);
+    EXPECT_EQ(go.Name(), c.name);
+    SceneHelper::StripCloneFromName(go);
+    EXPECT_EQ(go.Name(), c.expected);
+  }
+}
+
+// root
+//   a        [Pad]
+//     a1     [Goal]
+//       a11  [Pad]
+//     a2     [Pad] (inactive)
+//   b        [Goal]
+//     b1     [Pad]
+class SceneHelperHierarchyTest : public KitTest {
+ protected:
+  void SetUp() override {
+    root = &Make("root", nullptr, "Pad");
+    a = &Make("a", root, "Pad");
+    a1 = &Make("a1", a, "Goal");
+    a11 = &Make("a11", a1, "Pad");
+    a2 = &Make("a2", a, "Pad");
+    a2->SetActive(false);
+    b = &Make("b", root, "Goal");
+    b1 = &Make("b1", b, "Pad");
+  }
+  engine::GameObject& Make(const char* name, engine::GameObject* parent, const char* tag) {
+    engine::GameObject& go = Create(name, parent);
+    go.SetTag(tag);
+    return go;
+  }
+
+  engine::GameObject *root, *a, *a1, *a11, *a2, *b, *b1;
+};
+
+TEST_F(SceneHelperHierarchyTest, FindParentWithTagWalksUpFromTheParent) {
+  struct Case {
+    engine::GameObject* child;
+    const char* tag;
+    engine::GameObject* expected;
+  };
+  const Case cases[] = {
+      {a11, "Goal", a1},       // the nearest
+      {a11, "Pad", a},         // its own tag is not tested
+      {b1, "Pad", root},       //
+      {b, "Goal", nullptr},    //
+      {a11, "goal", nullptr},  // case-sensitive
+      {root, "Pad", nullptr},  // a root has no ancestors
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.child->Name() << " " << c.tag);
+    EXPECT_EQ(SceneHelper::FindParentWithTag(*c.child, c.tag), c.expected);
+  }
+}
+
+TEST_F(SceneHelperHierarchyTest, FindObjectsWithTagListsDescendantsInPreOrder) {
+  using List = std::vector<engine::GameObject*>;
+  EXPECT_EQ(SceneHelper::FindObjectsWithTag(root->transform(), "Pad"), (List{a, a11, a2, b1}));
+  EXPECT_EQ(SceneHelper::FindObjectsWithTag(root->transform(), "Goal"), (List{a1, b}));
+  EXPECT_EQ(SceneHelper::FindObjectsWithTag(a->transform(), "Pad"), (List{a11, a2}));  // not a itself
+  EXPECT_EQ(SceneHelper::FindObjectsWithTag(b1->transform(), "Pad"), List{});
+}
+
+TEST_F(SceneHelperHierarchyTest, ChildrenAreDisabledOrDestroyedOneLevelDown) {
+  EXPECT_EQ(&SceneHelper::DisableAllChildren(a->transform()), &a->transform());
+  EXPECT_FALSE(a1->activeSelf());
+  EXPECT_FALSE(a2->activeSelf());
+  EXPECT_TRUE(a11->activeSelf());  // only direct children are switched off
+  EXPECT_TRUE(a->activeSelf());
+
+  const engine::Handle<engine::GameObject> kept(b), gone(a), goneBelow(a11);
+  EXPECT_EQ(&SceneHelper::DestroyAllChildren(root->transform()), &root->transform());
+  EXPECT_EQ(root->transform().ChildCount(), 2);  // still there until the frame ends
+  Step(1, 0.02f);
+  EXPECT_EQ(root->transform().ChildCount(), 0);
+  EXPECT_FALSE(kept);
+  EXPECT_FALSE(gone);
+  EXPECT_FALSE(goneBelow);
+  EXPECT_FALSE(root->IsDestroyed());
+}
+
+// ---------------------------------------------------------------------------
+// Components by type
+
+struct Marker {
+  virtual ~Marker() = default;
+};
+class Marked : public engine::Component, public Marker {};
+class Plain : public engine::Component {};
+
+TEST_F(KitTest, GetItemsAsTTakesTheFirstMatchOnEachObject) {
+  engine::GameObject& first = Create("first");
+  Plain& plainFirst = first.AddComponent<Plain>();
+  Marked& markedFirst = first.AddComponent<Marked>();
+  first.AddComponent<Marked>();
+  engine::GameObject& second = Create("second");
+  Plain& plainSecond = second.AddComponent<Plain>();
+  engine::GameObject& third = Create("third");
+  Marked& markedThird = third.AddComponent<Marked>();
+
+  engine::Component* items[] = {&markedThird, &plainSecond, nullptr, &plainFirst};
+  EXPECT_EQ(SceneHelper::GetItemsAsT<Marker>(items),
+            (std::vector<Marker*>{&markedThird, &markedFirst}));  // second has none
+  EXPECT_EQ(SceneHelper::GetItemsAsT<Plain>(items), (std::vector<Plain*>{&plainSecond, &plainFirst}));
+}
+
+TEST_F(KitTest, FindInterfacesWalksActiveRootsInOrder) {
+  engine::GameObject& rootA = Create("rootA");
+  Marked& a = rootA.AddComponent<Marked>();
+  engine::GameObject& child = Create("child", &rootA);
+  Marked& aChild = child.AddComponent<Marked>();
+  Create("hidden", &child).AddComponent<Marked>().gameObject().SetActive(false);
+  engine::GameObject& rootOff = Create("rootOff");
+  rootOff.AddComponent<Marked>();
+  rootOff.SetActive(false);
+  engine::GameObject& rootB = Create("rootB");
+  rootB.AddComponent<Plain>();
+  Marked& b = Create("inB", &rootB).AddComponent<Marked>();
+
+  EXPECT_EQ(SceneHelper::FindInterfaces<Marker>(scene()), (std::vector<Marker*>{&a, &aChild, &b}));
+}
+
+// ---------------------------------------------------------------------------
+// Member-by-member copies
+
+// A pad's settings as an author would tune them: fields, a property whose
+// setter refuses some values, one that cannot be read unnamed, and a member
+// left out of the table.
+class PadSettings : public engine::Component {
+ public:
+  float power = 1;
+  std::string label = "pad";
+  engine::Handle<engine::GameObject> target;
+  int notInTable = 0;
+  int setterCalls = 0;
+
+  // Writes through to power, clamped; the field is copied after it.
+  float Power() const { return power; }
+  void SetPower(float value) {
+    ++setterCalls;
+    power = std::min(value, 5.0f);
+  }
+  engine::Result<std::string> Title() const {
+    if (label.empty()) return engine::Result<std::string>::Fail("no label");
+    return engine::Result<std::string>::Ok(label);
+  }
+  engine::Status SetTitle(std::string value) {
+    ++setterCalls;
+    label = value;
+    return engine::Status::Ok();
+  }
+
+  void DeclareMembers(engine::MemberTable& table) const override {
+    table.Field<&PadSettings::power>("power")
+        .Field<&PadSettings::label>("label")
+        .Field<&PadSettings::target>("target")
+        .Property<&PadSettings::Power, &PadSettings::SetPower>("Power")
+        .Property<&PadSettings::Title, &PadSettings::SetTitle>("Title");
+  }
+};
+
+// Adds a field of its own; the base's fields are not its own.
+class BoostPadSettings : public PadSettings {
+ public:
+  float boost = 0;
+  void DeclareMembers(engine::MemberTable& table) const override {
+    PadSettings::DeclareMembers(table);
+    table.Field<&BoostPadSettings::boost>("boost");
+  }
+};
+
+TEST_F(KitTest, GetCopyOfCopiesTheClassesOwnMembersPropertiesFirst) {
+  engine::GameObject& aim = Create("aim");
+  PadSettings& from = Create("from").AddComponent<PadSettings>();
+  from.power = 9;  // above the property's clamp: the field copied after it wins
+  from.label = "tuned";
+  from.target = &aim;
+  from.notInTable = 7;
+  PadSettings& into = Create("into").AddComponent<PadSettings>();
+
+  EXPECT_EQ(SceneHelper::GetCopyOf(static_cast<engine::Component&>(into), from), &into);
+  EXPECT_EQ(into.power, 9);
+  EXPECT_EQ(into.label, "tuned");
+  EXPECT_EQ(into.target.Get(), &aim);
+  EXPECT_EQ(into.notInTable, 0);
+  EXPECT_EQ(into.setterCalls, 2);  // both properties were written
+  EXPECT_EQ(from.label, "tuned");  // the source is only read
+
+  // A property that cannot be read is skipped, the rest still copied.
+  from.label = "";
+  from.power = 2;
+  PadSettings& second = Create("second").AddComponent<PadSettings>();
+  ASSERT_NE(SceneHelper::GetCopyOf(static_cast<engine::Component&>(second), from), nullptr);
+  EXPECT_EQ(second.setterCalls, 1);
+  EXPECT_EQ(second.label, "");  // by the field
+  EXPECT_EQ(second.power, 2);
+}
+
+TEST_F(KitTest, GetCopyOfRefusesAnotherClassAndCopiesOnlyTheDerivedClassesOwn) {
+  BoostPadSettings& boosted = Create("boosted").AddComponent<BoostPadSettings>();
+  boosted.power = 4;
+  boosted.boost = 3;
+  PadSettings& plain = Create("plain").AddComponent<PadSettings>();
+
+  // Different run-time classes: nothing copied, either way round.
+  EXPECT_EQ(SceneHelper::GetCopyOf<PadSettings>(plain, boosted), nullptr);
+  EXPECT_EQ(plain.power, 1);
+  EXPECT_EQ(SceneHelper::GetCopyOf<PadSettings>(boosted, plain), nullptr);
+  EXPECT_EQ(boosted.power, 4);
+
+  // Same class: only what the derived class declares itself.
+  BoostPadSettings& other = Create("other").AddComponent<BoostPadSettings>();
+  EXPECT_EQ(SceneHelper::GetCopyOf(static_cast<engine::Component&>(other), boosted), &other);
+  EXPECT_EQ(other.boost, 3);
+  EXPECT_EQ(other.power, 1);
+  EXPECT_EQ(other.setterCalls, 0);
+}
+
+TEST_F(KitTest, AddComponentAddsACopyOrAnUncopiedComponentForADerivedOne) {
+  PadSettings& from = Create("from").AddComponent<PadSettings>();
+  from.power = 3;
+  engine::GameObject& go = Create("go");
+  PadSettings* added = SceneHelper::AddComponent(go, from);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(&added->gameObject(), &go);
+  EXPECT_EQ(added->power, 3);
+  EXPECT_TRUE(added->IsActiveAndEnabled());
+
+  BoostPadSettings& boosted = Create("boosted").AddComponent<BoostPadSettings>();
+  boosted.power = 4;
+  const PadSettings& asBase = boosted;
+  engine::GameObject& target = Create("target");
+  EXPECT_EQ(SceneHelper::AddComponent(target, asBase), nullptr);
+  const std::vector<PadSettings*> onTarget = target.GetComponents<PadSettings>();
+  ASSERT_EQ(onTarget.size(), 1u);  // the new component stays, uncopied
+  EXPECT_EQ(onTarget[0]->power, 1);
+  EXPECT_EQ(dynamic_cast<BoostPadSettings*>(onTarget[0]), nullptr);
 }
 
 }  // namespace

@@ -26,25 +26,26 @@ const fs::path kShippedLevelSet =
     fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "levels" / "level_set.json";
 
 // A level that passes every check, with values chosen to be exact in single
-// precision. Its track: starting platform z -6..0 (7 wide), floor 0..30 (8
-// wide), gap 30..35, ending platform 35..45 (9 wide).
+// precision. Its track: starting platform z -6..0 (7 wide), floor 0..34.6 (8
+// wide), gap 34.6..35, ending platform 35..45 (9 wide), walls high enough to
+// stop a sideways throw.
 Json GoodLevel() {
   return Json::parse(R"({
     "name": "Test Level",
     "runnerCount": 4,
     "centerPlayerOnStartLane": true,
     "track": {
-      "floorLength": 30, "endingPlatformOffset": 5, "floorWidth": 8, "sideWallHeight": 1.5,
+      "floorLength": 34.625, "endingPlatformOffset": 0.375, "floorWidth": 8, "sideWallHeight": 2.5,
       "startingPlatformLength": 6, "startingPlatformWidth": 7,
       "endingPlatformLength": 10, "endingPlatformWidth": 9,
       "horizontalScale": 44, "verticalAdd": 12.5, "emissionAreaRate": 0.25
     },
     "midSpawnPos": [0.5, 0.25, -2],
     "endingSpawnPos": [1, 0, 41],
-    "finishLine": {"z": 37.5, "size": [9, 3, 0.5]},
+    "finishLine": {"z": 35.5, "size": [9, 3, 0.5]},
     "springs": [
       {"position": [-2, 0, 10], "yaw": -12.5, "maxJumpAngle": 30, "resetDelay": 1.5, "isEndingSpring": false},
-      {"position": [2, 0.5, 28], "isEndingSpring": true}
+      {"position": [2, 0.5, 34.25], "isEndingSpring": true}
     ],
     "tutorialSpring": {"position": [0, 0, 5], "yaw": 5, "maxJumpAngle": 20, "resetDelay": 2},
     "rivals": {
@@ -97,10 +98,10 @@ TEST_F(LevelFile, ReadsEveryValueOfAGoodFile) {
   EXPECT_EQ(d.name, "Test Level");
   EXPECT_EQ(d.runnerCount, 4);
   EXPECT_TRUE(d.centerPlayerOnStartLane);
-  EXPECT_EQ(d.track.FloorLength, 30);
-  EXPECT_EQ(d.track.EndingPlatformOffset, 5);
+  EXPECT_EQ(d.track.FloorLength, 34.625f);
+  EXPECT_EQ(d.track.EndingPlatformOffset, 0.375f);
   EXPECT_EQ(d.track.floorWidth, 8);
-  EXPECT_EQ(d.track.sideWallHeight, 1.5f);
+  EXPECT_EQ(d.track.sideWallHeight, 2.5f);
   EXPECT_EQ(d.track.startingPlatformLength, 6);
   EXPECT_EQ(d.track.startingPlatformWidth, 7);
   EXPECT_EQ(d.track.endingPlatformLength, 10);
@@ -110,7 +111,7 @@ TEST_F(LevelFile, ReadsEveryValueOfAGoodFile) {
   EXPECT_EQ(d.track.EmissionAreaRate, 0.25f);
   EXPECT_EQ(d.midSpawnPos, engine::Vector3(0.5f, 0.25f, -2));
   EXPECT_EQ(d.endingSpawnPos, engine::Vector3(1, 0, 41));
-  EXPECT_EQ(d.finishLine.z, 37.5f);
+  EXPECT_EQ(d.finishLine.z, 35.5f);
   EXPECT_EQ(d.finishLine.size, engine::Vector3(9, 3, 0.5f));
 
   ASSERT_EQ(d.springs.size(), 2u);
@@ -119,7 +120,7 @@ TEST_F(LevelFile, ReadsEveryValueOfAGoodFile) {
   EXPECT_EQ(d.springs[0].MaxJumpAngle, 30);
   EXPECT_EQ(d.springs[0].resetDelay, 1.5f);
   EXPECT_FALSE(d.springs[0].IsEndingSpring);
-  EXPECT_EQ(d.springs[1].position, engine::Vector3(2, 0.5f, 28));
+  EXPECT_EQ(d.springs[1].position, engine::Vector3(2, 0.5f, 34.25f));
   EXPECT_TRUE(d.springs[1].IsEndingSpring);
 
   ASSERT_TRUE(d.tutorialSpring.has_value());
@@ -143,7 +144,7 @@ TEST_F(LevelFile, OmittedOptionalFieldsTakeTheGameDefaults) {
   for (const char* key : {"horizontalScale", "verticalAdd", "emissionAreaRate"})
     level["track"].erase(key);
   level["springs"][0] = Json::parse(R"({"position": [0, 0, 12]})");
-  level["springs"][1] = Json::parse(R"({"position": [0, 0, 29], "isEndingSpring": true})");
+  level["springs"][1] = Json::parse(R"({"position": [0, 0, 34.25], "isEndingSpring": true})");
   level["tutorialSpring"] = Json::parse(R"({"position": [0, 0, 4]})");
   level["rivals"].erase("useNearbySpringProc");
   level["rivals"].erase("waitForSpringIfOccupiedProc");
@@ -171,6 +172,10 @@ TEST_F(LevelFile, OmittedOptionalFieldsTakeTheGameDefaults) {
 
 TEST_F(LevelFile, SpringsTutorialSpringAndRivalsMayBeLeftOut) {
   Json level = GoodLevel();
+  // Without a gap the floor runs on into the ending platform, so the finish
+  // line needs no spring, and without springs no wall has to stop a throw.
+  level["track"]["endingPlatformOffset"] = 0;
+  level["track"]["sideWallHeight"] = 0;
   level.erase("springs");
   level.erase("tutorialSpring");
   level.erase("rivals");
@@ -188,15 +193,15 @@ TEST_F(LevelFile, AcceptsValuesOnTheEdgesOfTheirRanges) {
   level["runnerCount"] = 10;  // a row of 6.3 on a 7 wide starting platform
   level["endingSpawnPos"] = Json::array({0, 0, 45});
   level["finishLine"]["z"] = 35;
-  level["midSpawnPos"] = Json::array({3.5, 0, -6});
-  level["springs"][0]["position"] = Json::array({4, 0, 30});  // end of the floor, at its edge
+  level["midSpawnPos"] = Json::array({3.5, 0.5, -6});  // as high above the floor as a start may be
+  // Start of the floor, at its edge: the walls stop every sideways throw.
+  level["springs"][0]["position"] = Json::array({4, 0, 0});
   level["springs"][0]["maxJumpAngle"] = 90;
   level["springs"][0]["yaw"] = -180;
   level["springs"][0]["resetDelay"] = 0;
   level["rivals"]["randomSpeedRange"] = Json::array({5, 5});
   level["rivals"]["useNearbySpringProc"] = 0;
   level["rivals"]["waitForSpringIfOccupiedProc"] = 1;
-  level["track"]["sideWallHeight"] = 0;
   const fs::path path = dir / "edges.json";
   WriteFile(path, level.dump());
   const engine::Result<LevelDescription> result = LoadLevelFile(path);
@@ -249,6 +254,8 @@ std::vector<MalformedLevel> MalformedLevels() {
        "unknown field"},
       {"unknown finish line field", [](J& j) { j["finishLine"]["x"] = 0; }, "", "finishLine.x",
        "unknown field"},
+      {"scenery past what a frame can draw", [](J& j) { j["track"]["emissionAreaRate"] = 10; }, "",
+       "track.emissionAreaRate", "gives 20900 scenery cubes over the track (at most 20000)"},
       {"no name", [](J& j) { j.erase("name"); }, "", "name", "missing required field"},
       {"no floor length", [](J& j) { j["track"].erase("floorLength"); }, "", "track.floorLength",
        "missing required field"},
@@ -333,8 +340,9 @@ std::vector<MalformedLevel> MalformedLevels() {
        "springs[1].isEndingSpring", "must be true or false, got \"no\""},
       {"no ending spring", [](J& j) { j["springs"][1]["isEndingSpring"] = false; }, "", "springs",
        "must hold at least one spring with \"isEndingSpring\": true"},
-      {"spring over the gap", [](J& j) { j["springs"][0]["position"][2] = 32; }, "", "springs[0].position[2]",
-       "must lie on the track (z from -6 to 45, not over the gap from 30 to 35), got 32"},
+      {"spring over the gap", [](J& j) { j["springs"][0]["position"][2] = 34.75; }, "",
+       "springs[0].position[2]",
+       "must lie on the track (z from -6 to 45, not over the gap from 34.625 to 35), got 34.75"},
       {"spring beside the floor", [](J& j) { j["springs"][0]["position"][0] = 5; }, "",
        "springs[0].position[0]", "must lie within the track's width at z = 10 (x from -4 to 4), got 5"},
       {"tutorial spring as an ending spring", [](J& j) { j["tutorialSpring"]["isEndingSpring"] = true; }, "",
@@ -382,6 +390,89 @@ TEST_F(LevelFile, RefusesMalformedFilesWithOneLineNamingFileFieldAndReason) {
     EXPECT_FALSE(result.ok());
     ExpectErrorLine(result.error(), path, row.field, row.reason);
   }
+}
+
+// Files that are well-formed and in range, but whose race could never end:
+// the player could not reach the finish line, a runner would start or land
+// where it cannot run on, or the rivals' navigation mesh would take too long
+// to build. Each is an edit of the good level.
+std::vector<MalformedLevel> UnplayableLevels() {
+  using J = Json;
+  return {
+      {"no springs and a gap before the finish", [](J& j) { j.erase("springs"); }, "",
+       "track.endingPlatformOffset", "only an ending spring's throw crosses, and the level has none"},
+      {"start row high in the air", [](J& j) { j["midSpawnPos"][1] = 6; }, "", "midSpawnPos[1]",
+       "must stand on the floor: from 0 (its top) to 0.5 above it, got 6"},
+      {"start row below the floor", [](J& j) { j["midSpawnPos"][1] = -1; }, "", "midSpawnPos[1]",
+       "must stand on the floor: from 0 (its top) to 0.5 above it, got -1"},
+      {"finish slots in the air", [](J& j) { j["endingSpawnPos"][1] = 3; }, "", "endingSpawnPos[1]",
+       "must stand on the floor"},
+      {"spring out of reach above the floor", [](J& j) { j["springs"][0]["position"][1] = 4; }, "",
+       "springs[0].position[1]", "must stand on the floor"},
+      {"ending spring far from the floor's end", [](J& j) { j["springs"][1]["position"][2] = 20; }, "",
+       "springs[1]",
+       "off the ending platform (z from 35 to 45): an ending spring stands just before the floor's end"},
+      {"ending spring beyond the gap",
+       [](J& j) {
+         j["springs"][1]["position"] = J::array({0, 0, 40});
+       },
+       "", "springs[1].position[2]",
+       "an ending spring must stand before the gap, on the ground the runners start on (z from -6 to "
+       "34.625), got 40"},
+      {"ending throw short of the finish line", [](J& j) { j["finishLine"]["z"] = 44; }, "", "springs[1]",
+       "short of the finish line (its front at z 43.75)"},
+      {"mid-track throw into the gap", [](J& j) { j["springs"][0]["position"][2] = 30; }, "", "springs[0]",
+       "off the floor (z from -6 to 34.625)"},
+      {"sideways throw off a floor without walls", [](J& j) { j["track"]["sideWallHeight"] = 0; }, "",
+       "springs[0]", "a throw at yaw -30 lands at (-5.575"},
+      {"tutorial throw into the gap", [](J& j) { j["tutorialSpring"]["position"][2] = 31; }, "",
+       "tutorialSpring", "off the floor"},
+      {"floor too narrow for the rivals' way", [](J& j) { j["track"]["floorWidth"] = 1.2; }, "",
+       "track.floorWidth",
+       "must be at least 1.6 so that the rivals' navigation mesh leaves them a way along it, got 1.2"},
+      {"track too long for the navigation mesh", [](J& j) { j["track"]["floorLength"] = 5000; }, "", "track",
+       "the floors span 9 across by 5016.375 along, which the rivals' navigation mesh covers with 4514760 "
+       "cells"},
+      {"track too wide for the navigation mesh", [](J& j) { j["track"]["endingPlatformWidth"] = 400; }, "",
+       "track", "more than the 500000 that keep its build short as the level loads"},
+  };
+}
+
+TEST_F(LevelFile, RefusesLevelsWhoseRaceCouldNeverEnd) {
+  const std::vector<MalformedLevel> rows = UnplayableLevels();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const MalformedLevel& row = rows[i];
+    SCOPED_TRACE(row.what);
+    Json level = GoodLevel();
+    row.edit(level);
+    const fs::path path = dir / ("unplayable_" + std::to_string(i) + ".json");
+    WriteFile(path, level.dump(2));
+    const engine::Result<LevelDescription> result = LoadLevelFile(path);
+    EXPECT_FALSE(result.ok());
+    if (!result.ok()) ExpectErrorLine(result.error(), path, row.field, row.reason);
+  }
+}
+
+TEST_F(LevelFile, AcceptsATrackJustWithinTheNavigationMeshBudget) {
+  Json level = GoodLevel();
+  // 9 across and 555.375 along: 90 x 5554 cells, just under half a million.
+  level["track"]["floorLength"] = 539;
+  level["endingSpawnPos"] = Json::array({1, 0, 544});
+  level["finishLine"]["z"] = 539.875;
+  level["springs"][1]["position"][2] = 538.625;
+  const fs::path path = dir / "long.json";
+  WriteFile(path, level.dump());
+  const engine::Result<LevelDescription> result = LoadLevelFile(path);
+  EXPECT_TRUE(result.ok()) << result.error();
+  // Half a unit more is past the budget.
+  level["track"]["floorLength"] = 539.5;
+  level["endingSpawnPos"] = Json::array({1, 0, 544.5});
+  level["finishLine"]["z"] = 540.375;
+  level["springs"][1]["position"][2] = 539.125;
+  WriteFile(path, level.dump());
+  const engine::Result<LevelDescription> over = LoadLevelFile(path);
+  ASSERT_FALSE(over.ok());
+  ExpectErrorLine(over.error(), path, "track", "covers with 500310 cells");
 }
 
 // Problems of the file itself rather than of its contents.
@@ -548,6 +639,17 @@ std::vector<MalformedSet> MalformedSets() {
          fs::create_directory_symlink(root / "outside", folder / "more");
        },
        R"({"levels": ["more/level.json"]})", "", "levels[0]", "outside the level set's folder"},
+      {"the set naming itself",
+       {},
+       R"({"levels": ["a.json", "level_set.json"]})",
+       "",
+       "levels[1]",
+       "names this level set file itself; its entries must name level files"},
+      {"the set naming itself through a link",
+       [](const fs::path&, const fs::path& folder) {
+         fs::create_symlink("level_set.json", folder / "self.json");
+       },
+       R"({"levels": ["self.json"]})", "", "levels[0]", "names this level set file itself"},
       {"same file twice",
        {},
        R"({"levels": ["a.json", "b.json", "./a.json"]})",

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
+#include "platform/render/gizmos.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -188,6 +189,26 @@ TEST_F(SpringPad, TutorialPadHasItsArrow) {
   }
   EXPECT_GT(high - low, 0.2f);
   EXPECT_GT(low, -0.5f) << "over the pad";
+}
+
+TEST_F(SpringPad, ItsCatchingVolumeShowsOnlyWhenThePadIsSelected) {
+  Pad();
+  engine::Gizmos& gizmos = engine::Gizmos::Of(engine);
+  gizmos.Collect();
+  EXPECT_TRUE(gizmos.Cubes().empty());  // the game's own overlay selects nothing
+
+  gizmos.SetSelected(root);
+  gizmos.Collect();
+  ASSERT_EQ(gizmos.Cubes().size(), 1u);
+  const engine::Bounds volume = root->GetComponent<engine::BoxCollider>()->Bounds();
+  const engine::Matrix4& box = gizmos.Cubes()[0].toWorld;
+  for (const engine::Vector3 corner :
+       {engine::Vector3(-0.5f, -0.5f, -0.5f), engine::Vector3(0.5f, 0.5f, 0.5f)}) {
+    const engine::Vector3 at = engine::TransformPoint(box, corner);
+    EXPECT_TRUE(volume.Contains(at)) << at.x << " " << at.y << " " << at.z;
+  }
+  EXPECT_NEAR(engine::Distance(engine::TransformPoint(box, {0.5f, 0.5f, 0.5f}), volume.Max()), 0, 1e-4f);
+  EXPECT_GT(gizmos.Cubes()[0].color.a, 0);
 }
 
 }  // namespace

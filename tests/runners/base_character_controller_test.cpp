@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/render/gizmos.h"
 #include "runner_fixture.h"
 
 namespace {
@@ -12,6 +15,7 @@ struct GroundCase {
   float floorMinX, floorMaxX;
   float runnerX;
   bool grounded;
+  const char* rays;  // the rays the debug view shows, in order: G hit, R missed
 };
 
 class GroundCheck : public RunnerTest, public ::testing::WithParamInterface<GroundCase> {};
@@ -22,13 +26,26 @@ TEST_P(GroundCheck, ThreeRaysAlongWorldX) {
   RunnerBehaviour& runner = Runner({c.runnerX, 0.01f, 0}, /*useGravity=*/false);
   engine.Step(kStep);
   EXPECT_EQ(Controller(runner).IsGrounded(), c.grounded);
+
+  engine::Gizmos& gizmos = engine::Gizmos::Of(engine);
+  gizmos.Collect();
+  const std::string rays(c.rays);
+  ASSERT_EQ(gizmos.Lines().size(), rays.size());
+  for (size_t i = 0; i < rays.size(); ++i) {
+    SCOPED_TRACE(i);
+    const engine::Gizmos::Line& line = gizmos.Lines()[i];
+    const engine::Vector3 start(c.runnerX - 0.15f + 0.15f * static_cast<float>(i), 1.01f, 0);
+    EXPECT_NEAR(engine::Distance(line.from, start), 0, 1e-4f);
+    EXPECT_NEAR(engine::Distance(line.to, start - engine::Vector3(0, 1.1f, 0)), 0, 1e-4f);
+    EXPECT_EQ(line.color, rays[i] == 'G' ? (engine::Color{0, 1, 0, 1}) : (engine::Color{1, 0, 0, 1}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GroundCheck,
-                         ::testing::Values(GroundCase{"CentreOverFloor", -10, 10, 0, true},
-                                           GroundCase{"OnlyLeftRayOverFloor", -10, 0, 0.1f, true},
-                                           GroundCase{"OnlyRightRayOverFloor", 0, 10, -0.1f, true},
-                                           GroundCase{"AllRaysPastTheEdge", -10, 0, 0.2f, false}),
+                         ::testing::Values(GroundCase{"CentreOverFloor", -10, 10, 0, true, "G"},
+                                           GroundCase{"OnlyLeftRayOverFloor", -10, 0, 0.1f, true, "G"},
+                                           GroundCase{"OnlyRightRayOverFloor", 0, 10, -0.1f, true, "RRG"},
+                                           GroundCase{"AllRaysPastTheEdge", -10, 0, 0.2f, false, "RRR"}),
                          [](const ::testing::TestParamInfo<GroundCase>& p) {
                            return std::string(p.param.name);
                          });

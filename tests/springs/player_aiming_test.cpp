@@ -61,6 +61,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, DragTurn,
                            return std::string(p.param.name);
                          });
 
+// A finger already down as the runner arrives and lifted in the frame the spring takes it: the
+// trigger's stay is seen in the lock's own step, so the release launches instead of being lost.
+TEST_F(PlayerAiming, ReleaseInTheFrameOfTheLockLaunches) {
+  SpringBehaviour& s = MakeSpring(kSpringAt);
+  PlayerSpringHandler& h = MakeRunner<PlayerSpringHandler>({0, 0, 0}, /*player=*/true);
+  int released = 0;
+  h.onSpringReleased.Add([&] { ++released; });
+  pointer.PressAt(300, 500);
+  Frames(3);
+  PlaceIn(h, kSpringAt);
+  pointer.Release();
+  engine.Step(kStep);
+  ASSERT_EQ(s.LockedRunner(), &h);
+  EXPECT_EQ(released, 1);
+}
+
 TEST_F(PlayerAiming, DroppedMovesStillMoveTheReferencePoint) {
   SpringBehaviour& s = MakeSpring(kSpringAt);
   PlayerSpringHandler& h = Locked(s);

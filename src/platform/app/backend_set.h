@@ -3,8 +3,9 @@
 // the haptics, the analytics and the social SDK.
 //
 // Hosts take a set (RunWindowed, RunHeadless): the windowed run draws with a
-// real renderer and, until real services exist, uses the null twins for the
-// rest; headless runs and tests use BackendSet::Null() or recording twins.
+// real renderer and uses the desktop's services (the sound device, gamepad
+// rumble, the local analytics log, the social SDK stand-in); headless runs and
+// tests use BackendSet::Null() or recording twins.
 //
 // Components never see the set. They reach audio through engine::Audio::Of
 // (platform/audio/audio.h) and the other services through engine::Services::Of

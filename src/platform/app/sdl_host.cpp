@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -73,6 +75,9 @@ void FitToDisplay(int& width, int& height) {
   width = std::max(1, static_cast<int>(static_cast<float>(width) * scale));
   height = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
 }
+
+// How often a paused window is drawn again.
+constexpr int kPausedRedrawMs = 100;
 
 struct LoopState {
   bool minimised = false;
@@ -147,9 +152,6 @@ WindowedRun RunWindowed(Engine& engine, BackendSet& backends, const WindowOption
     Log::Warning(SdlError("no gamepad support"));
   }
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -166,9 +168,23 @@ WindowedRun RunWindowed(Engine& engine, BackendSet& backends, const WindowOption
     run.error = SdlError("SDL_CreateWindow");
     return run;
   }
-  GlContext gl{SDL_GL_CreateContext(window.get())};
+  // The API asked for, or core and then ES: a phone-class driver may offer only the latter.
+  std::vector<GraphicsApi> tries{options.api.value_or(GraphicsApi::OpenGl33)};
+  if (!options.api) tries.push_back(GraphicsApi::OpenGlEs30);
+  GlContext gl{nullptr};
+  std::string failures;
+  for (GraphicsApi api : tries) {
+    const bool es = api == GraphicsApi::OpenGlEs30;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    gl.context = SDL_GL_CreateContext(window.get());
+    if (gl.context) break;
+    failures += (failures.empty() ? "" : "; ") + SdlError(GraphicsApiName(api));
+  }
   if (!gl.context) {
-    run.error = SdlError("GL 3.3 core context");
+    run.error = failures;
     return run;
   }
   const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
@@ -202,19 +218,33 @@ WindowedRun RunWindowed(Engine& engine, BackendSet& backends, const WindowOption
       run.exit = WindowedExit::WindowClosed;
       break;
     }
-    if (state.minimised) {
-      // A null event leaves the next event queued for the poll above. The timeout only bounds
-      // how long a quit requested from elsewhere waits.
-      SDL_WaitEventTimeout(nullptr, 250);
+    // Sleeps until an event (handled here, as the poll above would) or the timeout, which only
+    // bounds how long a quit requested from elsewhere waits.
+    const auto wait = [&](int milliseconds) {
+      if (SDL_WaitEventTimeout(&event, milliseconds)) {
+        input.Handle(event);
+        HandleHostEvent(event, engine, *backend, state);
+      }
       last = SDL_GetPerformanceCounter();
+    };
+    if (state.minimised) {
+      wait(250);
       continue;
     }
 
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const float seconds = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
-    last = now;
-    engine.Step(std::min(seconds, kMaxFrameSeconds));
-    ++run.frames;
+    if (engine.ApplicationPaused()) {
+      // Out of focus or in the background the game stands still, as a player who turned to
+      // another window expects; the window is still drawn, a few times a second, so an
+      // uncovered window shows the game rather than garbage.
+      wait(kPausedRedrawMs);
+      if (!engine.ApplicationPaused() || state.minimised || state.closed) continue;
+    } else {
+      const uint64_t now = SDL_GetPerformanceCounter();
+      const float seconds = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+      last = now;
+      engine.Step(std::min(seconds, kMaxFrameSeconds));
+      ++run.frames;
+    }
 
     int pixelWidth = 0, pixelHeight = 0;
     SDL_GL_GetDrawableSize(window.get(), &pixelWidth, &pixelHeight);

@@ -17,9 +17,10 @@
 //   - minimised, focus lost or the app sent to the background: SetApplicationPaused(true) and the
 //     audio backend's PauseAll; restored, focus gained or back in the foreground:
 //     SetApplicationPaused(false) and ResumeAll. Only changes count: losing focus and then being
-//     minimised pauses once. While minimised no frame runs (nothing would be seen): the loop
-//     sleeps until the next event, and the first frame after it starts from a fresh clock rather
-//     than a clamped stall;
+//     minimised pauses once. While paused the game stands still: no Engine::Step runs, so no
+//     game time passes and nobody races on. An unminimised paused window is still drawn, every
+//     100 ms or at the next event; a minimised one is not drawn at all (nothing would be seen).
+//     The first frame after a pause starts from a fresh clock rather than a clamped stall;
 //   - F1 toggles the backend's debugOverlay (gizmos).
 // The Pointer's screen is the drawable size, from the start and after every resize.
 //
@@ -30,10 +31,12 @@
 // loop paced to 60 frames a second by sleeping instead.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/app/backend_set.h"
 #include "platform/core/engine.h"
+#include "platform/render/graphics_api.h"
 
 namespace engine {
 
@@ -43,6 +46,8 @@ struct WindowOptions {
   int width = 720;
   int height = 1280;
   std::string title = "Sprung";
+  // The GL of the window's context. Unset: GL 3.3 core, and GL ES 3.0 when core cannot be made.
+  std::optional<GraphicsApi> api;
 };
 
 enum class WindowedExit {
@@ -53,7 +58,7 @@ enum class WindowedExit {
 
 struct WindowedRun {
   WindowedExit exit = WindowedExit::Failed;
-  int64_t frames = 0;  // frames stepped and drawn
+  int64_t frames = 0;  // frames stepped (and drawn); a paused window's redraws do not count
   std::string error;   // for Failed: what could not be made, and SDL's reason
 };
 

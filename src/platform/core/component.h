@@ -38,6 +38,7 @@ struct Collision;
 struct Time;
 class Random;
 class ReferenceCheck;
+class MemberTable;
 
 class Component : public Object {
  public:
@@ -102,8 +103,15 @@ class Component : public Object {
   // crashing mid-race. Called on instantiated trees, after OnValidate and Awake, never per frame;
   // it reads fields only. Optional references stay undeclared.
   virtual void DeclareReferences(ReferenceCheck& /*check*/) const {}
-  // Debug drawing through Gizmos; called each drawn frame only while the backend's debug overlay is on.
+  // Enters the members the class declares itself (fields and properties by name, getter and
+  // setter) for code that copies or lists components it does not know (member_table.h). A class
+  // that declares nothing is copied as nothing.
+  virtual void DeclareMembers(MemberTable& /*table*/) const {}
+  // Debug drawing through Gizmos, called each drawn frame only while the backend's debug overlay
+  // is on: OnDrawGizmos for every enabled component on an active object (the all-objects pass),
+  // then OnDrawGizmosSelected for those of the selected object only (Gizmos::SetSelected).
   virtual void OnDrawGizmos() {}
+  virtual void OnDrawGizmosSelected() {}
 
  private:
   friend class GameObject;

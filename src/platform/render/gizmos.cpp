@@ -2,6 +2,8 @@
 
 #include <numbers>
 
+#include "platform/core/scene.h"
+
 namespace engine {
 
 void Gizmos::DrawLine(Vector3 from, Vector3 to) {
@@ -44,6 +46,29 @@ void Gizmos::DrawWireSphere(Vector3 center, float radius) {
     for (int k = 0; k < kCircleSegments; ++k)
       DrawLine(point(k), point(k + 1));
   }
+}
+
+void Gizmos::DrawCube(Vector3 center, Vector3 size) {
+  cubes_.push_back({matrix * TRS(center, QuaternionIdentity(), size), color});
+}
+
+void Gizmos::Collect() {
+  Scene& scene = engine_.GetScene();
+  scene.ForEachLiveComponent([&](Component& component) {
+    if (!component.IsActiveAndEnabled() || component.IsDestroyed()) return;
+    ResetState();
+    component.OnDrawGizmos();
+  });
+  if (GameObject* selected = Selected(); selected && selected->ActiveInHierarchy()) {
+    // A copy: drawing must not change the list, but a component may add or remove another.
+    const std::vector<Component*> components = selected->GetComponents<Component>();
+    for (Component* component : components) {
+      if (!component->IsActiveAndEnabled()) continue;
+      ResetState();
+      component->OnDrawGizmosSelected();
+    }
+  }
+  ResetState();
 }
 
 void Gizmos::ResetState() {

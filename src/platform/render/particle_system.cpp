@@ -56,6 +56,7 @@ void ParticleSystem::Play() {
   emitting_ = true;
   time_ = 0;
   rateCarry_ = 0;
+  ownSeedInUse_ = 0;  // the next particle restarts the own source
   Reserve();
 }
 
@@ -167,7 +168,11 @@ void ParticleSystem::EmitInterval(float from, float to, float ageAtFrom, const V
 
 void ParticleSystem::Spawn(float age, const Vector3& gravity) {
   if (particles_.size() >= static_cast<size_t>(std::max(maxParticles, 0))) return;
-  Random& rng = random();
+  if (randomSeed != 0 && ownSeedInUse_ != randomSeed) {
+    ownRandom_.Seed(randomSeed);
+    ownSeedInUse_ = randomSeed;
+  }
+  Random& rng = randomSeed != 0 ? ownRandom_ : random();
   Particle p;
   p.lifetime = Draw(rng, startLifetime);
   const float speed = Draw(rng, startSpeed);

@@ -16,7 +16,8 @@
 //                 the duration never fires. Times are matched half-open per frame, [t0, t1), so a
 //                 burst at 0 fires in the first frame and each moment fires exactly once.
 // A new particle is placed by the shape, gets the start values (a range draws uniformly for each
-// particle from the engine's random source, so a seeded engine repeats an effect exactly), and
+// particle from the engine's random source, so a seeded engine repeats an effect exactly; with a
+// randomSeed, from the system's own source instead), and
 // is then moved on by the part of the frame left after its moment of birth. Emission beyond
 // maxParticles live particles is dropped, never queued.
 //
@@ -46,6 +47,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/random.h"
 #include "platform/math/math.h"
 #include "platform/render/render_world.h"
 
@@ -107,6 +109,11 @@ class ParticleSystem : public Component {
   float gravityModifier = 0;
   int maxParticles = 1000;  // live particles at most; negative counts as 0
   ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+  // 0: draws from the engine's random source. Otherwise from the system's own source, restarted
+  // from this seed at each Play and whenever the seed is changed: scenery then looks the same on every run
+  // and its draws leave the game's random sequence alone, so adding an effect changes nothing else in a
+  // seeded run.
+  uint32_t randomSeed = 0;
 
   // --- Emission and shape -------------------------------------------------------------------
   bool emissionEnabled = true;  // off: rate and bursts emit nothing (Emit still does)
@@ -158,6 +165,8 @@ class ParticleSystem : public Component {
   void Reserve();
 
   std::vector<Particle> particles_;
+  Random ownRandom_;
+  uint32_t ownSeedInUse_ = 0;  // the seed ownRandom_ runs from; 0 before its first particle
   float time_ = 0;
   float rateCarry_ = 0;  // the fraction of a particle the rate owes from earlier steps
   bool playing_ = false;

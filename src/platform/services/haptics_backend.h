@@ -2,9 +2,10 @@
 // The device's haptics: short preset impacts, and one continuous effect that
 // runs for a duration or until stopped.
 //
-// Presets never fall back to a plain vibration on a device without haptics,
-// and nothing here drives a game controller's rumble: on such hardware the
-// calls do nothing. The continuous effect runs at the intensity and sharpness
+// Presets never fall back to a plain vibration on a device without haptics:
+// on such hardware the calls do nothing. (A desktop has no haptics of its
+// own; its backend plays the presets on a gamepad's rumble instead, see
+// gamepad_rumble_haptics_backend.h.) The continuous effect runs at the intensity and sharpness
 // given (no further scaling) and has no preset to fall back to either.
 // Main thread only.
 
@@ -44,6 +45,10 @@ class HapticsBackend {
   virtual void StartContinuous(float intensity, float sharpness, float durationSeconds) = 0;
   // Stops the continuous effect; nothing running is not an error.
   virtual void StopContinuous() = 0;
+
+  // Once a frame, with the frame's real seconds (Services calls it in the input phase), for
+  // backends whose effects run over time, such as a preset of several pulses.
+  virtual void Advance(float /*realSeconds*/) {}
 };
 
 // Feels like nothing: headless runs and tests that do not check haptics.

@@ -19,7 +19,9 @@ namespace engine {
 
 class Services final : public EngineSystem {
  public:
-  explicit Services(Engine&) {}
+  // Advances the attached haptics and social SDK once a frame, in the input phase.
+  explicit Services(Engine& engine);
+  ~Services() override;
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
 
@@ -40,6 +42,8 @@ class Services final : public EngineSystem {
   void SetSocialSdk(SocialSdkBackend* backend) { social_ = backend; }
 
  private:
+  Engine& engine_;
+  int hook_ = 0;
   NullHapticsBackend nullHaptics_;
   NullAnalyticsBackend nullAnalytics_;
   NullSocialSdkBackend nullSocial_;

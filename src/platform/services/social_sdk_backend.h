@@ -21,6 +21,10 @@ class SocialSdkBackend {
   virtual void Initialize(std::function<void()> onComplete) = 0;
   // Reports that the app is active now. Before initialisation the SDK may drop it.
   virtual void ActivateApp() = 0;
+
+  // Once a frame, with the frame's real seconds (Services calls it in the input phase): where an
+  // SDK that completes later does its work on the main thread.
+  virtual void Advance(float /*realSeconds*/) {}
 };
 
 // Talks to nobody: initialisation completes at once, inside Initialize, and

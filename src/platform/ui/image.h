@@ -16,6 +16,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/math.h"
+#include "platform/render/material.h"
 #include "platform/tween/fadeable.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ class Image : public Component, public Fadeable {
   std::string overrideSprite;
   Color color{1, 1, 1, 1};
   std::string material;
+  // This image's own values of its material's float and int properties (a fade's "_Progress"),
+  // which the renderer hands to the material's shader; never shared with another image.
+  Material materialProperties;
   bool raycastTarget = true;
   bool preserveAspect = false;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/box_collider_gizmo.h"
 #include "platform/data/number_text.h"
 #include "platform/render/mesh_renderer.h"
 #include "race/finish_line.h"
@@ -60,6 +61,10 @@ LevelElementBuild PrepareFinishLine(const LevelDescription& d, GameAssets& a, co
         StaticBox(level.root, "Finish Line", layers::kFinish, {0, line.size.y / 2, line.z}, line.size,
                   engine::Color{0, 0, 0, 0});
     ShowFinishBand(finish, line.size);
+    // The volume a runner finishes in, shown to an author who selects the line.
+    auto& volume = finish.AddComponent<BoxColliderGizmo>();
+    volume.color = {0.3f, 1, 0.4f, 0.3f};
+    volume.OnSelectedOnly = true;
     finish.AddComponent<FinishLine>().finishedRunners = &a.finishedRunners;
   };
 }

@@ -15,6 +15,15 @@ namespace {
 
 using engine::NumberText;
 
+// Runners and slots are placed on the floor's top, so their point's y says
+// how far above it they start.
+bool CheckStandsOnFloor(const engine::JsonValue& height, float y) {
+  if (y < 0 || y > kMaxStandHeight)
+    return height.Fail("must stand on the floor: from 0 (its top) to " + NumberText(kMaxStandHeight) +
+                       " above it, got " + NumberText(y));
+  return true;
+}
+
 bool CheckStart(const engine::JsonValue& field, const LevelDescription& d) {
   const TrackExtents e(d.track);
   const float half = d.track.startingPlatformWidth * 0.5f;
@@ -25,7 +34,7 @@ bool CheckStart(const engine::JsonValue& field, const LevelDescription& d) {
   if (std::abs(spawn.x) > half)
     return field[0].Fail("must lie on the starting platform (x " + SpanText(-half, half) + "), got " +
                          NumberText(spawn.x));
-  return true;
+  return CheckStandsOnFloor(field[1], spawn.y);
 }
 
 // The row of runners is centred on x = 0 whatever the spawn point's x.
@@ -52,7 +61,7 @@ bool CheckSlots(const engine::JsonValue& field, const LevelDescription& d) {
     return field[0].Fail("the row of " + NumberText(d.runnerCount) + " finish slots centred here spans x " +
                          SpanText(anchor.x - rowHalf, anchor.x + rowHalf) + ", off the ending platform (x " +
                          SpanText(-half, half) + ")");
-  return true;
+  return CheckStandsOnFloor(field[1], anchor.y);
 }
 
 bool ReadSpawnPoints(const engine::JsonValue& level, LevelDescription& d) {

@@ -4,7 +4,8 @@
 //
 // Checked against the track: the start point on the starting platform, with
 // room there for the level's row of runners; the slot anchor on the ending
-// platform, with its row of slots on it. Builds "Mid Spawn" and "Ending Spawn"
+// platform, with its row of slots on it; both standing on the floor (y from
+// 0 to kMaxStandHeight). Builds "Mid Spawn" and "Ending Spawn"
 // (which the finish row is shared as), the level's runner and slot anchors.
 // Spawn points in a level file name where the runners' feet stand; the
 // anchors are half a runner's height above them.

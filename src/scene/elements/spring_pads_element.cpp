@@ -34,7 +34,43 @@ bool CheckOnTrack(const engine::JsonValue& field, const LevelTrack& track, const
   if (std::abs(position.x) > *half)
     return field[0].Fail("must lie within the track's width at z = " + NumberText(position.z) + " (x " +
                          SpanText(-*half, *half) + "), got " + NumberText(position.x));
+  // A runner enters the pad's volume from the floor.
+  if (position.y < 0 || position.y > kMaxStandHeight)
+    return field[1].Fail("must stand on the floor: from 0 (its top) to " + NumberText(kMaxStandHeight) +
+                         " above it, got " + NumberText(position.y));
   return true;
+}
+
+// Rivals head for the nearest ending spring, so each must stand on the ground
+// the runners start on: one beyond the gap would draw a rival to the gap's
+// edge for good.
+bool CheckEndingSpringReachable(const engine::JsonValue& position, const LevelTrack& track, float z) {
+  const GroundSpan start = GroundAround(track, 0);
+  if (z >= start.from && z <= start.to) return true;
+  return position[2].Fail(
+      "an ending spring must stand before the gap, on the ground the runners start on (z " +
+      SpanText(start.from, start.to) + "), got " + NumberText(z));
+}
+
+// Every throw lands where it must (see CheckThrows).
+bool CheckSpringThrows(const engine::JsonValue& value, const LevelDescription& d, const LevelSpring& s) {
+  const std::string problem = CheckThrows(d, s);
+  return problem.empty() || value.Fail(problem);
+}
+
+// Some way leads from the start row to the finish line. The start and the
+// floor always join; the ending platform joins them only without a gap, and
+// otherwise only an ending spring's throw crosses it (every ending spring
+// stands before the gap, and its throws land past the line).
+bool CheckFinishReachable(const engine::JsonValue& level, const LevelDescription& d) {
+  if (d.track.EndingPlatformOffset <= 0) return true;
+  if (std::any_of(d.springs.begin(), d.springs.end(), [](const LevelSpring& s) { return s.IsEndingSpring; }))
+    return true;
+  const TrackExtents e(d.track);
+  return level["track"]["endingPlatformOffset"].Fail(
+      "the finish line lies beyond a gap (z " + SpanText(e.floorEnd, e.endingStart) +
+      ") that only an ending spring's throw crosses, and the level has none: no runner could finish; give "
+      "\"springs\" with ending springs at the floor's end, or close the gap with 0");
 }
 
 bool ReadSpring(const engine::JsonValue& value, const LevelTrack& track, bool tutorial, LevelSpring& s) {
@@ -50,7 +86,8 @@ bool ReadSpring(const engine::JsonValue& value, const LevelTrack& track, bool tu
          value.ReadNumber("maxJumpAngle", kJumpAngle, s.MaxJumpAngle) &&
          value.ReadNumber("resetDelay", kResetDelay, s.resetDelay) &&
          value.ReadBoolean("isEndingSpring", s.IsEndingSpring) &&
-         CheckOnTrack(value["position"], track, s.position);
+         CheckOnTrack(value["position"], track, s.position) &&
+         (!s.IsEndingSpring || CheckEndingSpringReachable(value["position"], track, s.position.z));
 }
 
 bool ReadSpringPads(const engine::JsonValue& level, LevelDescription& d) {
@@ -73,7 +110,10 @@ bool ReadSpringPads(const engine::JsonValue& level, LevelDescription& d) {
     if (!ReadSpring(level["tutorialSpring"], d.track, true, spring)) return false;
     d.tutorialSpring = spring;
   }
-  return true;
+  for (std::size_t i = 0; i < d.springs.size(); ++i)
+    if (!CheckSpringThrows(level["springs"][i], d, d.springs[i])) return false;
+  if (d.tutorialSpring && !CheckSpringThrows(level["tutorialSpring"], d, *d.tutorialSpring)) return false;
+  return CheckFinishReachable(level, d);
 }
 
 void PlaceSpring(engine::GameObject& pad, const LevelSpring& spring) {

@@ -1,10 +1,15 @@
 #pragma once
 // The spring pads: the level file's "springs" array and "tutorialSpring"
-// object (both optional). Each pad stands on the track's footprint, never over
-// the gap; when "springs" is given it holds at least one ending spring, where
-// the rivals head. Builds "Springs" with one pad per spring (see
-// spring_pad.h), ending springs listed as the level's ending springs, and the
-// tutorial's pad, which only the player's runner can use.
+// object (both optional). Each pad stands on the track's footprint, on the
+// floor (see kMaxStandHeight), never over the gap; when "springs" is given it
+// holds at least one ending spring, where the rivals head, and every ending
+// spring stands before the gap. Once all are read, every throw of every pad
+// must land where CheckThrows wants it, and some way must lead to the finish
+// line: without a gap the floor leads there, with one only an ending spring's
+// throw does, so a level without springs needs endingPlatformOffset 0.
+// Builds "Springs" with one pad per spring (see spring_pad.h), ending springs
+// listed as the level's ending springs, and the tutorial's pad, which only the
+// player's runner can use.
 
 #include "platform/math/math.h"
 #include "scene/elements/level_element.h"

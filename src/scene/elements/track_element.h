@@ -23,16 +23,19 @@
 struct LevelTrack {
   float FloorLength = 1;             // central platform and side walls, along z; 0 or more
   float EndingPlatformOffset = 1;    // gap from the floor's end to the ending platform; 0 or more
-  float floorWidth = 0;              // central platform's width along x; more than 0
+  float floorWidth = 0;              // central platform's width along x; 1.6 or more
   float sideWallHeight = 0;          // 0 or more; 0 means no walls
   float startingPlatformLength = 0;  // along z, behind the origin; more than 0
-  float startingPlatformWidth = 0;   // more than 0; must hold the row of runners
+  float startingPlatformWidth = 0;   // 1.6 or more; must hold the row of runners
   float endingPlatformLength = 0;    // along z; more than 0
-  float endingPlatformWidth = 0;     // more than 0; must hold the row of finish slots
+  float endingPlatformWidth = 0;     // 1.6 or more; must hold the row of finish slots
   float HorizontalScale = 40;        // width of the scenery particles' area; optional
   float VerticalAdd = 20;            // length added to that area beyond the ending platform; optional
   float EmissionAreaRate = 1;        // scenery particles per unit of area; optional
 };
 
-// "track" (required): builds "Platforms" with the pieces and "SideWalls".
+// "track" (required): builds "Platforms", laid out by its PlatformBuilder, with
+// the pieces, their walls and the scenery cubes. Each piece is at least 1.6
+// wide, where the rivals' navigation mesh still leaves a way, and the floors
+// fit the navigation mesh budget (NavCellCount).
 extern const LevelElementKind kTrackElement;

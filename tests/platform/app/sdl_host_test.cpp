@@ -56,6 +56,7 @@ struct DrawnFrame {
   bool overlay = false;
   bool paused = false;
   float unscaledDelta = 0;
+  int64_t gameFrame = 0;  // frames the engine has stepped
 };
 
 class RecordingBackend final : public RenderBackend {
@@ -66,7 +67,7 @@ class RecordingBackend final : public RenderBackend {
 
   void Draw(Engine& engine, int width, int height) override {
     frames->push_back({width, height, Screen::Of(engine).Size(), debugOverlay, engine.ApplicationPaused(),
-                       engine.GetTime().unscaledDeltaTime});
+                       engine.GetTime().unscaledDeltaTime, engine.GetTime().frameCount});
     if (script) script(static_cast<int>(frames->size()));
   }
 };
@@ -98,7 +99,7 @@ class SdlHostTest : public ::testing::Test {
   }
 
   ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
-  WindowOptions options{90, 160, "Sprung test"};
+  WindowOptions options{90, 160, "Sprung test", {}};
   Engine engine;
   std::vector<DrawnFrame> frames;
   bool contextCurrentAtFactory = false;
@@ -116,6 +117,28 @@ TEST_F(SdlHostTest, ANullBackendRunsUntilTheGameAsksToQuit) {
   EXPECT_EQ(run.frames, 3);
   EXPECT_EQ(engine.GetTime().frameCount, 3);
   EXPECT_EQ(GameController::Of(engine).DeviceCount(), 0);  // the host's input devices left with it
+}
+
+// Each API asked for is the window context's: what phones run (GL ES 3.0) and desktop GL 3.3 core.
+TEST_F(SdlHostTest, TheWindowsContextIsOfTheApiAskedFor) {
+  for (GraphicsApi api : {GraphicsApi::OpenGl33, GraphicsApi::OpenGlEs30}) {
+    SCOPED_TRACE(GraphicsApiName(api));
+    options.api = api;
+    frames.clear();  // the script counts this run's frames
+    std::string version;
+    const WindowedRun run = Run([&](int frame) {
+      if (frame != 1) return;
+      // The context's own word, not the attribute asked for.
+      using GetString = const unsigned char* (*)(unsigned);
+      const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+      const auto* text =
+          getString ? reinterpret_cast<const char*>(getString(0x1F02 /* GL_VERSION */)) : nullptr;
+      version = !text ? "none" : std::string_view(text).starts_with("OpenGL ES") ? "es" : "core";
+      PushType(SDL_QUIT);
+    });
+    ASSERT_NE(run.exit, WindowedExit::Failed) << run.error;
+    EXPECT_EQ(version, api == GraphicsApi::OpenGlEs30 ? "es" : "core");
+  }
 }
 
 TEST_F(SdlHostTest, ClosingTheWindowEndsTheRunAndTheDrawableSizeReachesScreenAndBackend) {
@@ -204,8 +227,14 @@ TEST_F(SdlHostTest, PauseAndResumeFollowTheWindowAndTheAppAndReachTheSound) {
     ASSERT_EQ(drawn.size(), 4u);
     const std::vector<bool> expected = c.sameFrame ? std::vector<bool>{false, false, false, false}
                                                    : std::vector<bool>{false, true, true, false};
-    for (size_t i = 0; i < drawn.size(); ++i)
+    // While paused the window is drawn but the game stands still.
+    const std::vector<int64_t> stepped =
+        c.sameFrame ? std::vector<int64_t>{1, 2, 3, 4} : std::vector<int64_t>{1, 1, 1, 2};
+    for (size_t i = 0; i < drawn.size(); ++i) {
       EXPECT_EQ(drawn[i].paused, expected[i]) << "frame " << i + 1;
+      EXPECT_EQ(drawn[i].gameFrame, stepped[i]) << "frame " << i + 1;
+    }
+    EXPECT_EQ(run.frames, stepped.back());
   }
 }
 

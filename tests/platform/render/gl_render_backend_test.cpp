@@ -71,6 +71,22 @@ TEST_F(SceneTest, TheSceneShowsAtTheCamerasProjectedPositions) {
   EXPECT_NE(top.r, front.r);
 }
 
+// A material property reaches the shader by name: the box's "_Flash" whitens it, on that box only.
+TEST_F(SceneTest, AMaterialPropertyReachesTheShaderOfItsRendererOnly) {
+  MeshRenderer& second = MakeMesh("second box", PrimitiveMesh::Box, {1, 0, 0, 1}, kBoxAt + Vector3(0, 0, 2));
+  box->material.SetFloat("_Flash", 1);
+  Render();
+  const Rgba flashed = AtWorld(*camera, kBoxAt + Vector3(0, 0.5f, 0.1f));
+  EXPECT_GT(flashed.g, 240) << flashed;
+  EXPECT_GT(flashed.b, 240) << flashed;
+  EXPECT_TRUE(IsRed(AtWorld(*camera, second.transform().Position() + Vector3(0, 0.5f, 0.1f))));
+  box->material.SetFloat("_Flash", 0.5f);
+  Render();
+  const Rgba half = AtWorld(*camera, kBoxAt + Vector3(0, 0.5f, 0.1f));
+  EXPECT_GT(half.g, 100) << half;
+  EXPECT_LT(half.g, 200) << half;
+}
+
 TEST_F(SceneTest, AShadowDarkensTheGroundBelowACaster) {
   Render();
   const Rgba below = AtWorld(*camera, {kSphereAt.x, 0, kSphereAt.z});
@@ -164,6 +180,34 @@ TEST_P(ParticleDrawTest, LiveParticlesAreDrawnWhereTheyAre) {
   EXPECT_EQ(CountAll(magenta), 0);
 }
 
+// Particles wholly out of view are skipped before drawing; one whose centre is out of view
+// but whose body reaches into it must still show.
+TEST_P(ParticleDrawTest, AParticleReachingIntoTheViewIsDrawn) {
+  GameObject& object = scene().CreateObject("edge");
+  ParticleSystem& particles = object.AddComponent<ParticleSystem>();
+  particles.playOnAwake = false;
+  particles.shape.type = ParticleShapeType::Point;
+  particles.startSpeed = 0;
+  particles.startSize = 3;
+  particles.startColor = {1, 0, 1, 1};
+  particles.renderMode = GetParam();
+  const auto magenta = [](Rgba c) { return c.r > 90 && c.b > 90 && c.g < 50; };
+
+  // Just past the left edge of the view at the particle's depth.
+  const Vector3 viewport = camera->WorldToViewportPoint({0, 1.5f, -2});
+  Vector3 outside = camera->ViewportToWorldPoint({-0.02f, viewport.y, viewport.z});
+  object.transform().SetPosition(outside);
+  particles.Emit(1);
+  Render();
+  EXPECT_GT(CountAll(magenta), 50);
+
+  particles.Clear();
+  object.transform().SetPosition(camera->ViewportToWorldPoint({-2.0f, viewport.y, viewport.z}));
+  particles.Emit(1);
+  Render();
+  EXPECT_EQ(CountAll(magenta), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ParticleDrawTest,
                          ::testing::Values(ParticleRenderMode::Billboard, ParticleRenderMode::Cube),
                          [](const auto& mode) {
@@ -202,6 +246,29 @@ TEST_F(SceneTest, GizmosAreAskedForAndDrawnOnlyWithTheDebugOverlay) {
   EXPECT_EQ(drawer.calls, 1);
   EXPECT_EQ(CountAll(magenta), 0);
   EXPECT_TRUE(Gizmos::Of(engine).Lines().empty());
+}
+
+class SolidBoxDrawer : public Component {
+ public:
+  void OnDrawGizmos() override {
+    Gizmos& gizmos = Gizmos::Of(engine());
+    gizmos.color = colour;
+    gizmos.DrawCube({0, 1, -1}, {1.5f, 1.5f, 1.5f});
+  }
+  Color colour{1, 0, 1, 1};
+};
+
+TEST_F(SceneTest, SolidGizmoBoxesFillTheirShapeInTheirColour) {
+  SolidBoxDrawer& drawer = scene().CreateObject("solid").AddComponent<SolidBoxDrawer>();
+  const auto purplish = [](Rgba c) { return c.r > 100 && c.b > 100 && c.g < 40; };
+  backend->debugOverlay = true;
+  Render();
+  EXPECT_TRUE(purplish(AtWorld(*camera, {0, 1, -1}))) << AtWorld(*camera, {0, 1, -1});
+  EXPECT_GT(CountAll(purplish), 200);  // filled, not only edges
+
+  drawer.colour = {1, 0, 1, 0};  // fully transparent: nothing shows
+  Render();
+  EXPECT_EQ(CountAll(purplish), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -297,6 +297,38 @@ TEST_F(ParticleSystemTest, TheSameSeedRepeatsAnEffect) {
   EXPECT_NE(run(7), run(8));
 }
 
+// A system with its own seed looks the same under any engine seed, and the engine's random
+// sequence runs on as if the system were not there.
+TEST_F(ParticleSystemTest, AnOwnSeedKeepsTheEffectOffTheEnginesRandomSource) {
+  struct Run {
+    std::vector<float> sizes;
+    uint32_t engineDrawAfter = 0;
+  };
+  const auto run = [](uint64_t engineSeed, uint32_t systemSeed, bool withSystem) {
+    Engine other(EngineSettings{.seed = engineSeed});
+    Run result;
+    if (withSystem) {
+      ParticleSystem& system = other.GetScene().CreateObject("p").AddComponent<ParticleSystem>();
+      system.randomSeed = systemSeed;
+      system.startSize = ParticleRange(0.1f, 0.5f);
+      other.StepFrames(4, kFrame);
+      for (const Particle& p : system.Particles())
+        result.sizes.push_back(p.size);
+    } else {
+      other.StepFrames(4, kFrame);
+    }
+    result.engineDrawAfter = other.GetRandom().NextUInt();
+    return result;
+  };
+  const Run a = run(1, 99, true);
+  const Run b = run(2, 99, true);
+  ASSERT_FALSE(a.sizes.empty());
+  EXPECT_EQ(a.sizes, b.sizes);
+  EXPECT_NE(a.sizes, run(1, 100, true).sizes);
+  EXPECT_EQ(a.engineDrawAfter, run(1, 0, false).engineDrawAfter);
+  EXPECT_NE(run(1, 0, true).engineDrawAfter, run(1, 0, false).engineDrawAfter);  // seed 0: the engine's
+}
+
 TEST_F(ParticleSystemTest, StartRangesDrawWithinTheirBounds) {
   ParticleSystem& system = Make();
   system.startLifetime = ParticleRange(1, 2);

@@ -78,5 +78,15 @@ TEST_F(PngWriterTest, RefusesWhatCannotBeWrittenWithAReason) {
   EXPECT_FALSE(std::filesystem::exists(folder / "big.png"));
 }
 
+// Every write of the encoded image is checked: on a full disk the image is
+// not reported as written.
+TEST_F(PngWriterTest, AFullDiskIsAFailureWithItsReason) {
+  const std::vector<uint8_t> pixels(64 * 64 * 4, 200);
+  const Status refused = WritePng("/dev/full", 64, 64, pixels);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("cannot write /dev/full"), std::string::npos) << refused.error();
+  EXPECT_NE(refused.error().find("No space left on device"), std::string::npos) << refused.error();
+}
+
 }  // namespace
 }  // namespace engine::testing

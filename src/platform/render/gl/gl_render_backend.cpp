@@ -22,6 +22,33 @@
 namespace engine {
 namespace {
 
+// How much of a gizmo line shows where the scene hides it.
+constexpr float kHiddenGizmoAlpha = 0.4f;
+
+// A gizmo's solid box as twelve triangles, each face a shade of the box's colour (the top
+// brightest, the bottom darkest) so its shape reads without lighting.
+void AppendSolidCube(const Gizmos::Cube& cube, Vector2 white, std::vector<gl::BatchVertex>& out) {
+  struct Face {
+    Vector3 normal, u, v;
+    float shade;
+  };
+  static constexpr Face kFaces[] = {
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1.0f},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 0.55f},
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0.8f},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0.8f},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 0.68f}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.68f},
+  };
+  for (const Face& f : kFaces) {
+    const Color c{cube.color.r * f.shade, cube.color.g * f.shade, cube.color.b * f.shade, cube.color.a};
+    const auto corner = [&](float a, float b) {
+      return TransformPoint(cube.toWorld, f.normal * 0.5f + f.u * a + f.v * b);
+    };
+    const Vector3 p00 = corner(-0.5f, -0.5f), p10 = corner(0.5f, -0.5f);
+    const Vector3 p11 = corner(0.5f, 0.5f), p01 = corner(-0.5f, 0.5f);
+    for (const Vector3& p : {p00, p10, p11, p00, p11, p01})
+      out.push_back({p, white, c});
+  }
+}
+
 class GlRenderBackend final : public RenderBackend {
  public:
   GlRenderBackend() = default;
@@ -34,7 +61,6 @@ class GlRenderBackend final : public RenderBackend {
 
  private:
   void DrawScene(Engine& engine, const RenderWorld& world, const Camera& camera, int width, int height);
-  void CallGizmos(Engine& engine);
   void AppendWorldSprites(Engine& engine, const RenderWorld& world, const gl::FrameView& view);
   void DrawCanvases(Engine& engine, int width, int height);
 
@@ -53,9 +79,12 @@ Status GlRenderBackend::Init(const std::string& fontPath) {
   GLint minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
-  if (major < 3 || (major == 3 && minor < 3)) {
-    return Status::Fail("the GL backend needs GL 3.3, the context has " + std::to_string(major) + "." +
-                        std::to_string(minor));
+  // Desktop GL from 3.3 on, GL ES from 3.0 on.
+  const bool es = gl::IsEsContext();
+  const int needMinor = es ? 0 : 3;
+  if (major < 3 || (major == 3 && minor < needMinor)) {
+    return Status::Fail(std::string("the GL backend needs ") + (es ? "GL ES 3.0" : "GL 3.3") +
+                        ", the context has " + std::to_string(major) + "." + std::to_string(minor));
   }
   if (Status made = meshes_.Init(); !made) return made;
   if (Status made = batch_.Init(); !made) return made;
@@ -75,10 +104,10 @@ void GlRenderBackend::Draw(Engine& engine, int width, int height) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glClearColor(backgroundColor.r, backgroundColor.g, backgroundColor.b, backgroundColor.a);
-  glClearDepth(1.0);
+  glClearDepthf(1.0f);  // the form GL ES has too
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  if (debugOverlay) CallGizmos(engine);
+  if (debugOverlay) Gizmos::Of(engine).Collect();
   const RenderWorld& world = RenderWorld::Of(engine);
   if (const Camera* camera = world.MainCamera()) DrawScene(engine, world, *camera, width, height);
   // Whatever was drawn into the gizmo buffer is for this frame only, shown or not.
@@ -92,18 +121,6 @@ void GlRenderBackend::Draw(Engine& engine, int width, int height) {
   glDepthMask(GL_TRUE);
   glUseProgram(0);
   glBindVertexArray(0);
-}
-
-// Any component may draw gizmos (OnDrawGizmos is a Component hook) and none registers for it, so
-// this is the one walk over every live component; it runs only while the overlay is on.
-void GlRenderBackend::CallGizmos(Engine& engine) {
-  Gizmos& gizmos = Gizmos::Of(engine);
-  engine.GetScene().ForEachLiveComponent([&](Component& component) {
-    if (!component.IsActiveAndEnabled() || component.IsDestroyed()) return;
-    gizmos.ResetState();
-    component.OnDrawGizmos();
-  });
-  gizmos.ResetState();
 }
 
 void GlRenderBackend::DrawScene(Engine& engine, const RenderWorld& world, const Camera& camera, int width,
@@ -160,12 +177,28 @@ void GlRenderBackend::DrawScene(Engine& engine, const RenderWorld& world, const 
 
   if (debugOverlay) {
     if (const Gizmos* gizmos = engine.FindSystem<Gizmos>()) {
-      for (const Gizmos::Line& line : gizmos->Lines()) {
-        batch_.Vertices().push_back({line.from, white, line.color});
-        batch_.Vertices().push_back({line.to, white, line.color});
-      }
+      for (const Gizmos::Cube& cube : gizmos->Cubes())
+        AppendSolidCube(cube, white, batch_.Vertices());
+      glDisable(GL_CULL_FACE);
+      batch_.Draw(GL_TRIANGLES, view.viewProjection, sheet_.Texture());
+      glEnable(GL_CULL_FACE);
+      // Lines show through what hides them, faintly: a ray cast from inside a runner's body is
+      // the point of the debug view, and a wall must not hide where a rival is heading.
+      const auto appendLines = [&](float alpha) {
+        for (const Gizmos::Line& line : gizmos->Lines()) {
+          const Color c{line.color.r, line.color.g, line.color.b, line.color.a * alpha};
+          batch_.Vertices().push_back({line.from, white, c});
+          batch_.Vertices().push_back({line.to, white, c});
+        }
+      };
       glDepthMask(GL_FALSE);
+      appendLines(kHiddenGizmoAlpha);
+      glDepthFunc(GL_GREATER);
       batch_.Draw(GL_LINES, view.viewProjection, sheet_.Texture());
+      appendLines(1);
+      glDepthFunc(GL_LEQUAL);
+      batch_.Draw(GL_LINES, view.viewProjection, sheet_.Texture());
+      glDepthFunc(GL_LESS);
     }
   }
   glDepthMask(GL_TRUE);

@@ -12,8 +12,7 @@
 namespace engine::gl {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -25,15 +24,17 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
+constexpr const char* kFragmentShader = R"(in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uToLight;
 uniform float uAmbient;
+// Material property: how far the surface glows towards white (a pad's flash), 0 to 1.
+uniform float _Flash;
 out vec4 fragColor;
 void main() {
   float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-  fragColor = vec4(uColor.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), uColor.a);
+  vec3 lit = uColor.rgb * (uAmbient + (1.0 - uAmbient) * diffuse);
+  fragColor = vec4(mix(lit, vec3(1.0), clamp(_Flash, 0.0, 1.0)), uColor.a);
 }
 )";
 
@@ -70,6 +71,7 @@ Status MeshPass::Init() {
   color_ = program_.Uniform("uColor");
   toLight_ = program_.Uniform("uToLight");
   ambient_ = program_.Uniform("uAmbient");
+  properties_.Collect(program_.Id());
   glGenVertexArrays(kMeshCount, vertexArrays_);
   for (int i = 0; i < kMeshCount; ++i) {
     meshes_[i].Upload(BuildPrimitiveMesh(static_cast<PrimitiveMesh>(i)));
@@ -112,6 +114,7 @@ void MeshPass::DrawOne(const MeshRenderer& renderer, const FrameView&) {
   glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, glm::value_ptr(normals));
   const Color& c = renderer.material.color;
   glUniform4f(color_, c.r, c.g, c.b, c.a);
+  properties_.Apply(renderer.material);
   const int mesh = static_cast<int>(renderer.mesh);
   glBindVertexArray(vertexArrays_[mesh]);
   glDrawElements(GL_TRIANGLES, meshes_[mesh].IndexCount(), GL_UNSIGNED_INT, nullptr);

@@ -14,6 +14,7 @@
 #include "platform/render/gl/batch_vertex.h"
 #include "platform/render/gl/frame_view.h"
 #include "platform/render/gl/gl_buffers.h"
+#include "platform/render/gl/material_uniforms.h"
 #include "platform/render/gl/shader_program.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -50,6 +51,7 @@ class MeshPass {
   void DrawOne(const MeshRenderer& renderer, const FrameView& view);
 
   ShaderProgram program_;
+  MaterialUniforms properties_;
   GLint model_ = -1;
   GLint normalMatrix_ = -1;
   GLint viewProjection_ = -1;

@@ -59,7 +59,7 @@ struct OffscreenContext::Egl {
 OffscreenContext::OffscreenContext(int width, int height)
     : egl_(std::make_unique<Egl>()), width_(width), height_(height) {}
 
-Result<std::unique_ptr<OffscreenContext>> OffscreenContext::Create(int width, int height) {
+Result<std::unique_ptr<OffscreenContext>> OffscreenContext::Create(int width, int height, GraphicsApi api) {
   using Made = Result<std::unique_ptr<OffscreenContext>>;
   if (width < 1 || height < 1) return Made::Fail("an offscreen framebuffer needs a positive size");
   const Result<EGLDisplay> surfaceless = SurfacelessDisplay();
@@ -67,23 +67,28 @@ Result<std::unique_ptr<OffscreenContext>> OffscreenContext::Create(int width, in
   EGLDisplay display = *surfaceless;
   if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
     return Made::Fail("EGL cannot make a context current without a surface (EGL_KHR_surfaceless_context)");
-  if (!eglBindAPI(EGL_OPENGL_API)) return Made::Fail(EglError("eglBindAPI(EGL_OPENGL_API)"));
+  const bool es = api == GraphicsApi::OpenGlEs30;
+  if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API))
+    return Made::Fail(EglError(es ? "eglBindAPI(EGL_OPENGL_ES_API)" : "eglBindAPI(EGL_OPENGL_API)"));
   // No surface is ever made, so any surface type will do; the default (window) would match none.
-  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                     EGL_NONE};
+  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_RENDERABLE_TYPE,
+                                     es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint configCount = 0;
   if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount < 1)
-    return Made::Fail(configCount < 1 ? "EGL has no config for desktop OpenGL" : EglError("eglChooseConfig"));
-  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                      3,
-                                      EGL_CONTEXT_MINOR_VERSION,
-                                      3,
-                                      EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                      EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-  if (context == EGL_NO_CONTEXT) return Made::Fail(EglError("eglCreateContext (OpenGL 3.3 core)"));
+    return Made::Fail(configCount < 1 ? std::string("EGL has no config for ") + GraphicsApiName(api)
+                                      : EglError("eglChooseConfig"));
+  const EGLint coreAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_MINOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                   EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                   EGL_NONE};
+  const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, es ? esAttributes : coreAttributes);
+  if (context == EGL_NO_CONTEXT)
+    return Made::Fail(EglError((std::string("eglCreateContext (") + GraphicsApiName(api) + ")").c_str()));
   std::unique_ptr<OffscreenContext> made(new OffscreenContext(width, height));
   made->egl_->display = display;
   made->egl_->context = context;

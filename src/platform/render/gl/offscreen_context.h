@@ -1,5 +1,5 @@
 #pragma once
-// A GL 3.3 core context with no window and no display server (EGL surfaceless), drawing into a
+// A GL 3.3 core or GL ES 3.0 context with no window and no display server (EGL surfaceless), drawing into a
 // framebuffer object of a fixed size: for tests, screenshots and headless captures.
 //
 // Create makes the context current on the calling thread with its framebuffer bound, so a
@@ -7,7 +7,7 @@
 // Pixels read back are top-down rows of RGBA bytes (the first row is the top of the image),
 // the layout PNG files and most image tools expect, unlike GL's bottom-up rows.
 //
-// Failure (no EGL, no surfaceless platform, no 3.3 core context, an incomplete framebuffer) is
+// Failure (no EGL, no surfaceless platform, no context of the asked API, an incomplete framebuffer) is
 // reported as a failed result with the reason, never by throwing or aborting, so callers can skip.
 // One context per thread at a time; destroying it releases the context and leaves no context
 // current. The EGL display stays initialised for the rest of the process (other contexts may
@@ -19,13 +19,15 @@
 #include <vector>
 
 #include "platform/core/result.h"
+#include "platform/render/graphics_api.h"
 
 namespace engine {
 
 class OffscreenContext {
  public:
   // width and height in pixels, at least 1 each. The context is never null on success.
-  static Result<std::unique_ptr<OffscreenContext>> Create(int width, int height);
+  static Result<std::unique_ptr<OffscreenContext>> Create(int width, int height,
+                                                          GraphicsApi api = GraphicsApi::OpenGl33);
   ~OffscreenContext();
   OffscreenContext(const OffscreenContext&) = delete;
   OffscreenContext& operator=(const OffscreenContext&) = delete;

@@ -9,8 +9,7 @@
 namespace engine::gl {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aCenterSize;
 layout(location = 3) in vec4 aColor;
@@ -29,13 +28,38 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec4 vColor;
+constexpr const char* kFragmentShader = R"(in vec4 vColor;
 out vec4 fragColor;
 void main() {
   fragColor = vColor;
 }
 )";
+
+// The six planes of a view-projection's clip volume, each normalised so that a point's signed
+// distance is dot(plane.xyz, p) + plane.w, positive inside.
+class ViewFrustum {
+ public:
+  explicit ViewFrustum(const Matrix4& m) {
+    const Vector4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vector4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vector4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vector4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    const Vector4 planes[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (int i = 0; i < 6; ++i) {
+      const float length = glm::length(Vector3(planes[i]));
+      planes_[i] = length > 0 ? planes[i] / length : Vector4(0, 0, 0, 1);
+    }
+  }
+  bool SphereOutside(Vector3 centre, float radius) const {
+    for (const Vector4& plane : planes_) {
+      if (glm::dot(Vector3(plane), centre) + plane.w < -radius) return true;
+    }
+    return false;
+  }
+
+ private:
+  Vector4 planes_[6];
+};
 
 GLuint MakeArray(const GpuMesh& mesh, StreamBuffer& instances) {
   GLuint array = 0;
@@ -80,11 +104,18 @@ Status ParticlePass::Init(const GpuMesh& quad, const GpuMesh& box) {
 void ParticlePass::Draw(const RenderWorld& world, const FrameView& view) {
   billboards_.clear();
   cubes_.clear();
+  // Particles wholly outside the view are left out here: a scattering of thousands (scenery) would
+  // otherwise cost the vertex work of every one of them each frame.
+  const ViewFrustum frustum(view.viewProjection);
   for (const ParticleSystem* system : world.ParticleSystems()) {
     if (system->IsDestroyed()) continue;
     std::vector<Instance>& into = system->renderMode == ParticleRenderMode::Cube ? cubes_ : billboards_;
-    for (const Particle& p : system->Particles())
-      into.push_back({Vector4(system->WorldPosition(p), p.size), p.color});
+    for (const Particle& p : system->Particles()) {
+      const Vector3 at = system->WorldPosition(p);
+      // Half the diagonal of a cube of edge `size` encloses the cube and the square alike.
+      if (frustum.SphereOutside(at, p.size * 0.8661f)) continue;
+      into.push_back({Vector4(at, p.size), p.color});
+    }
   }
   if (billboards_.empty() && cubes_.empty()) return;
 

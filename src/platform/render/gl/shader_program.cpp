@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::gl {
@@ -23,10 +24,18 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return log.data();
 }
 
+// The version line (and for GL ES the default precisions) that the current context's GLSL takes.
+// Sources start after it, so one source serves GL 3.3 core and GL ES 3.0.
+const char* Preamble() {
+  return IsEsContext() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                       : "#version 330 core\n";
+}
+
 // The compiled shader, or the compiler's log.
 Result<GLuint> Compile(GLenum stage, const char* source) {
   const GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {Preamble(), source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -39,6 +48,11 @@ Result<GLuint> Compile(GLenum stage, const char* source) {
 }
 
 }  // namespace
+
+bool IsEsContext() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version && std::string_view(version).starts_with("OpenGL ES");
+}
 
 ShaderProgram::~ShaderProgram() {
   if (program_) glDeleteProgram(program_);

@@ -7,6 +7,9 @@
 
 namespace engine::gl {
 
+// Whether the current context is GL ES (its version string says so), not desktop GL.
+bool IsEsContext();
+
 class ShaderProgram {
  public:
   ShaderProgram() = default;
@@ -14,12 +17,14 @@ class ShaderProgram {
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-  // Compiles and links; fails with the compiler's log, labelled with `name`.
+  // Compiles and links; fails with the compiler's log, labelled with `name`. Sources leave out the
+  // version line: it is the current context's (GLSL 3.30 core or GLSL ES 3.00).
   Status Build(const char* name, const char* vertexSource, const char* fragmentSource);
 
   void Use() const { glUseProgram(program_); }
   // -1 for a uniform the program does not have (GL then ignores writes to it).
   GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+  GLuint Id() const { return program_; }
 
  private:
   GLuint program_ = 0;

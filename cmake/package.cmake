@@ -17,9 +17,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries the program links are read off the binary by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the program opens by path and no linker sees: the fonts it draws text with
-# (/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf). The package test checks every font path in
-# the sources against this list.
-set(SPRUNG_FONT_PACKAGES fonts-dejavu-core)
+# (/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf) and its icons from
+# (/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf). The package test checks every
+# font path in the sources against this list.
+set(SPRUNG_FONT_PACKAGES fonts-dejavu-core fonts-font-awesome)
 string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${SPRUNG_FONT_PACKAGES}")
 # GL programs do not depend on a driver, but without Mesa's there is no window to play in
 # (headless play needs none).

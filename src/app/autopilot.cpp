@@ -55,6 +55,7 @@ engine::Routine Autopilot::AimAndRelease() {
   co_await engine::WaitForSecondsRealtime{0.15f};  // the lock's snap is over
   float x = centre.x;
   float lastYaw = 1000;
+  int moves = 0;
   const float pixelsPerDegree = static_cast<float>(engine::Screen::Of(engine()).Width()) / 500.0f;
   for (int frame = 0; frame < 120; ++frame) {
     auto* runner = dynamic_cast<engine::GameObject*>(playerRunner ? playerRunner->Value() : nullptr);
@@ -71,7 +72,22 @@ engine::Routine Autopilot::AimAndRelease() {
     const float step = std::clamp(error * pixelsPerDegree, -20.0f, 20.0f);
     x += std::fabs(step) < 3 ? std::copysign(3.0f, step) : step;
     pointer.MoveTo(x, centre.y);
+    ++moves;
     co_await engine::NextFrame();
+  }
+  if (slidePrompt_) {
+    // The prompt asks for a slide: a runner already aimed still gets one, there and back.
+    for (float wiggle : {4.0f, -4.0f}) {
+      if (moves > 0) break;
+      x += wiggle;
+      pointer.MoveTo(x, centre.y);
+      co_await engine::NextFrame();
+    }
+    const double asked = time().realtimeSinceStartup;
+    while (!releasePrompt_ && time().realtimeSinceStartup - asked < 3.0)
+      co_await engine::NextFrame();
+    slidePrompt_ = false;
+    releasePrompt_ = false;
   }
   pointer.Release();
   co_await engine::NextFrame();

@@ -4,6 +4,11 @@
 // forward while the race runs, and taps the end panel's next-level button at
 // its place on the screen once every runner has finished, or once it has
 // waited rivalWaitSeconds of game time for the last ones.
+//
+// On the launch tutorial it does as the prompts say: on the frozen "SLIDE"
+// prompt it drags (at least a few pixels, even when the runner already faces
+// its aim), keeps the finger down, and lifts it once "RELEASE TO JUMP" shows
+// (or after 3 seconds of real time without it).
 
 #include <vector>
 
@@ -25,6 +30,10 @@ class Autopilot : public engine::Component {
   // Bound to the player's runner locking onto a spring: press, drag sideways
   // until the runner faces `aimX` down the track, and lift the finger.
   void OnLockedOnSpring() { StartRoutine(AimAndRelease()); }
+  // Bound to the launch tutorial's moments: the slide prompt froze the game; the release prompt
+  // is up.
+  void OnSlidePrompt() { slidePrompt_ = true; }
+  void OnReleasePrompt() { releasePrompt_ = true; }
 
   engine::SharedObject* playerRunner = nullptr;
   engine::ObjectList* allRunners = nullptr;       // with finishedRunners: whether the race is over
@@ -45,5 +54,7 @@ class Autopilot : public engine::Component {
   bool RaceOver();
 
   bool tapping_ = false;
+  bool slidePrompt_ = false;
+  bool releasePrompt_ = false;
   float panelSince_ = -1;  // game time the next-level button appeared; -1 while none is up
 };

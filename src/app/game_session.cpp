@@ -14,6 +14,8 @@
 #include "platform/input/pointer.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/prefs/preferences.h"
+#include "platform/render/sprite_library.h"
+#include "scene/game_sprites.h"
 #include "scene/level_template.h"
 
 namespace {
@@ -77,6 +79,15 @@ void BindReporter(GameAssets& a, RaceReporter& report) {
   a.playerLanded.AddListener(&report, &RaceReporter::OnPlayerLanded);
 }
 
+// The launch tutorial's moments, from the tutorial itself (it lives in the main scene).
+void BindTutorialReporter(LaunchTutorial& tutorial, RaceReporter& report) {
+  tutorial.onArrowShown.Add(&report, &RaceReporter::OnTutorialArrowShown);
+  tutorial.onFrozenForSlide.Add(&report, &RaceReporter::OnTutorialFrozen);
+  tutorial.onSlid.Add(&report, &RaceReporter::OnTutorialSlid);
+  tutorial.onReleasePrompt.Add(&report, &RaceReporter::OnTutorialReleasePrompt);
+  tutorial.onResumed.Add(&report, &RaceReporter::OnTutorialResumed);
+}
+
 // The autopilot plays; its race-over moment is the reporter's.
 void BindAutopilot(GameAssets& a, Autopilot& pilot, RaceReporter& report) {
   a.showTutorial.AddListener(&pilot, &Autopilot::OnPromptShown);
@@ -116,6 +127,10 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   // Levels played in an earlier run load the navigation mesh built then.
   engine::NavigationSystem::Active(engine).Cache().SetDirectory(engine::DefaultNavMeshCacheDirectory());
   engine::Screen::Of(engine).SetSize(options.windowWidth, options.windowHeight);
+  // The sprites sit with the levels in the assets folder the run found (installed or in the clone).
+  const engine::Result<AssetFolder> found = FindAssets(ProcessAssetSearch(options.assetsPath));
+  RegisterGameSprites(engine::SpriteLibrary::Of(engine),
+                      (found ? found->dir : std::filesystem::path(SPRUNG_ASSETS_DIR)) / "sprites");
   GameAssets& a = *game->assets_;
 
   // The players bind before the scene, so each line is printed before the
@@ -142,8 +157,13 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
     a.requestNextLevel.AddListener(game->report_, &RaceReporter::OnRaceOver);
   }
   game->scene_ = BuildMainScene(engine, a);
-  if (game->pilot_)
+  LaunchTutorial& tutorial = *game->scene_.launchTutorial;
+  BindTutorialReporter(tutorial, *game->report_);
+  if (game->pilot_) {
     game->pilot_->nextLevelButtons = {game->scene_.winNextButton, game->scene_.loseNextButton};
+    tutorial.onFrozenForSlide.Add(game->pilot_, &Autopilot::OnSlidePrompt);
+    tutorial.onReleasePrompt.Add(game->pilot_, &Autopilot::OnReleasePrompt);
+  }
   if (player == Player::Person) {
     auto& stick =
         engine::GameController::Of(engine).AddDevice<engine::OnScreenStick>(engine::Pointer::Of(engine));

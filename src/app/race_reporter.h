@@ -30,6 +30,12 @@ class RaceReporter : public engine::Component {
   // The player's launches: which spring and at what yaw, then where it landed.
   void OnPlayerReleasedSpring();
   void OnPlayerLanded();
+  // The launch tutorial's moments.
+  void OnTutorialArrowShown() { Line("tutorial: arrow shown"); }
+  void OnTutorialFrozen() { Line("tutorial: frozen for the slide"); }
+  void OnTutorialSlid() { Line("tutorial: slid"); }
+  void OnTutorialReleasePrompt() { Line("tutorial: release prompt"); }
+  void OnTutorialResumed() { Line("tutorial: resumed"); }
 
   int LevelsEnded() const { return levelsEnded_; }
   std::vector<int> PlayerPlaces() const { return playerPlaces_; }

@@ -11,11 +11,12 @@ engine::Vector2 ToCanvas(const engine::Canvas& canvas, engine::Vector2 pixels) {
   return {canvas.PixelsToUnits(pixels.x), canvas.PixelsToUnits(pixels.y)};
 }
 
-engine::RectTransform& Disc(engine::GameObject& parent, const char* name, engine::Color color) {
+engine::RectTransform& Disc(engine::GameObject& parent, const char* name, const char* sprite,
+                            engine::Color color) {
   engine::RectTransform& rect = engine::CreateUiObject(parent, name);
   rect.SetAnchors({0, 0}, {0, 0});
   auto& image = rect.gameObject().AddComponent<engine::Image>();
-  image.sprite = "circle";
+  image.sprite = sprite;
   image.color = color;
   // The stick reads the pointer itself: the discs must not swallow presses
   // meant for the buttons below them.
@@ -49,8 +50,8 @@ StickOverlay& AddStickOverlay(engine::GameObject& canvas, const engine::OnScreen
   root.SetSizeDelta({0, 0});
   auto& overlay = root.gameObject().AddComponent<StickOverlay>();
   overlay.stick = &stick;
-  overlay.ring = &Disc(root.gameObject(), "Ring", {1, 1, 1, 0.25f});
-  overlay.knob = &Disc(root.gameObject(), "Knob", {1, 1, 1, 0.6f});
+  overlay.ring = &Disc(root.gameObject(), "Ring", "stick_ring", {1, 1, 1, 0.6f});
+  overlay.knob = &Disc(root.gameObject(), "Knob", "stick_knob", {1, 1, 1, 0.85f});
   overlay.ring->gameObject().SetActive(false);
   overlay.knob->gameObject().SetActive(false);
   return overlay;

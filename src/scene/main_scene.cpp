@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "scene/end_panel_summary.h"
 #include "scene/layers.h"
+#include "scene/tutorial_panel.h"
 #include "services/analytics_init.h"
 
 using Velmora::AnalyticsAdapter;
@@ -189,14 +190,6 @@ void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   labels.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   labels.gameObject().AddComponent<SharedObjectSetter>(&a.placementCanvas);
 
-  // The start prompt: shown until the first touch of the level.
-  engine::RectTransform& prompt = engine::CreateUiObject(canvas, "Start Prompt");
-  prompt.SetAnchors({0, 0.6f}, {1, 0.72f});
-  prompt.SetSizeDelta({0, 0});
-  AddText(prompt, "Tap to start", 110);
-  prompt.gameObject().SetActive(false);
-  s.startPrompt = &prompt.gameObject();
-
   engine::GameObject& countdown = root.CreateChild("Countdown");
   s.countdown = &countdown.AddComponent<UICountdownManager>();
   s.countdown->onCountownFinish = &a.countdownFinished;
@@ -215,6 +208,11 @@ void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   s.endPanel->gameState = &a.isGameWin;
   s.winNextButton = &BuildEndPanel(canvas, a, "Win Panel", "You win!", s.endPanel->winPanel);
   s.loseNextButton = &BuildEndPanel(canvas, a, "Lose Panel", "You lose", s.endPanel->losePanel);
+
+  // The prompt panel (the start prompt and the launch tutorial's) draws above the race's interface.
+  s.tutorialPanel = &BuildTutorialPanel(canvas);
+  s.launchTutorial = &root.CreateChild("Launch Tutorial").AddComponent<LaunchTutorial>();
+  s.launchTutorial->currentLevel = &a.currentLevel;
 }
 
 void SetShown(engine::Handle<engine::GameObject> object, bool shown) {
@@ -237,14 +235,19 @@ void BindRoad(GameAssets& a, MainScene& s) {
   a.onLevelLoaded.AddListener(s.gameManager, &GameManager::OnLevelLoaded);
   // 4. Set-up clears the standings (each level template binds its own RoundSetup).
   a.raceSetup.AddListener(s.raceManager, &RaceManager::Reset);
-  // 5. The start prompt shows until its first touch, which asks for the
-  // countdown, which starts the race.
-  a.showTutorial.AddListener([p = s.startPrompt] { SetShown(p, true); });
-  a.hideTutorial.AddListener([p = s.startPrompt] { SetShown(p, false); });
+  // 4. Set-up readies the launch tutorial, which removes itself above the first level.
+  a.raceSetup.AddListener(s.launchTutorial, &LaunchTutorial::Init);
+  // 5. The prompt panel shows until the first touch, which asks for the
+  // countdown, which starts the race; the launch tutorial points at its spring.
+  a.showTutorial.AddListener(s.tutorialPanel, &Velmora::Widgets::TutorialManager::Show);
+  a.showTutorial.AddListener(s.launchTutorial, &LaunchTutorial::ShowTutorial);
+  a.hideTutorial.AddListener(s.tutorialPanel, &Velmora::Widgets::TutorialManager::Hide);
   a.hideTutorial.AddListener(s.gameManager, &GameManager::ShowCountdown);
   a.showCountdown.AddListener(s.countdown, &UICountdownManager::TriggerCountdown);
   a.countdownFinished.AddListener(s.gameManager, &GameManager::StartRace);
   a.raceStart.AddListener(s.raceManager, &RaceManager::OnRaceStart);
+  // 6. The player on the tutorial's spring is taught the slide and the release.
+  a.playerEnteredSpring.AddListener(s.launchTutorial, &LaunchTutorial::PlayerSteppedOnString);
   // 7. Each arrival reaches the race director; the player's decides the race.
   a.runnerFinished.AddListener(s.gameManager, &GameManager::OnRunnerFinished);
   a.raceEnd.AddListener(s.saveManager, &LevelSaveManager::UpdatePlayerTotalLevel);

@@ -22,6 +22,8 @@
 #include "services/simple_manager.h"
 #include "services/social_sdk_init.h"
 #include "services/vibration_behaviour.h"
+#include "tutorial/launch_tutorial.h"
+#include "tutorial/tutorial_manager.h"
 
 class CameraFollow;
 class CameraManager;
@@ -43,8 +45,9 @@ struct MainScene {
   Velmora::Managers::EndPanelBehaviour* endPanel = nullptr;
   engine::Button* winNextButton = nullptr;
   engine::Button* loseNextButton = nullptr;
-  engine::GameObject* canvas = nullptr;  // the interface's root canvas
-  engine::Handle<engine::GameObject> startPrompt;
+  engine::GameObject* canvas = nullptr;                        // the interface's root canvas
+  Velmora::Widgets::TutorialManager* tutorialPanel = nullptr;  // the start and tutorial prompts
+  LaunchTutorial* launchTutorial = nullptr;                    // destroyed by its Init above the first level
   CameraManager* cameraManager = nullptr;
   CameraFollow* cameraFollow = nullptr;
 

@@ -11,6 +11,8 @@
 #include "platform/anim/state_machine_behaviour.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/tween/tween_animation.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ constexpr engine::Vector3 kPadRest{0, kPadRestY, 0};
 constexpr engine::Vector3 kPadUp{0, kPadRestY + kSpringPadRise, 0};
 constexpr engine::Vector3 kPadMeshScale{1.6f, 0.2f, 1.6f};
 constexpr engine::Vector3 kTriggerSize{2, 2, 2};
+constexpr float kArrowHeight = 0.3f;  // the arrow's centre above the root: its tip just over the pad
+constexpr float kArrowBob = 0.35f;
 
 // Clears triggers on every frame of a state, so a request the state cannot answer is dropped.
 class DropTriggers : public engine::StateMachineBehaviour {
@@ -122,10 +126,22 @@ TutorialSpringBehaviour& BuildTutorialSpringPad(engine::GameObject& root, int la
                                                 engine::SignalChannel* playerEnteredSpring) {
   auto& spring = BuildPad<TutorialSpringBehaviour>(root, layer);
   spring.playerEnteredSpringEvent = playerEnteredSpring;
+  // A yellow arrow over the pad, bobbing so it catches the eye; the launch tutorial shows it.
   engine::GameObject& arrow = root.CreateChild("TutorialArrow");
-  arrow.transform().SetLocalPosition({0, 1.5f, 0});
-  arrow.transform().SetLocalScale({0.3f, 0.6f, 0.3f});
-  arrow.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, engine::Color{1, 0.85f, 0.1f, 1});
+  arrow.transform().SetLocalPosition({0, kArrowHeight, 0});
+  arrow.AddComponent<engine::SpriteRenderer>("arrow_down", engine::Vector2(1.0f, 1.25f),
+                                             engine::Color{1, 0.85f, 0.1f, 1});
+  auto& bob = arrow.AddComponent<engine::TweenAnimation>();
+  bob.loop = true;
+  engine::TweenAnimation::Step up;
+  up.kind = engine::TweenAnimation::StepKind::MoveLocal;
+  up.to = {0, kArrowHeight + kArrowBob, 0};
+  up.duration = 0.45f;
+  up.ease = engine::Ease::InOutSine;
+  engine::TweenAnimation::Step down = up;
+  down.to = {0, kArrowHeight, 0};
+  bob.steps = {up, down};
+  arrow.SetActive(false);
   spring.TutorialArrow = &arrow;
   return spring;
 }

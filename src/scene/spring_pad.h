@@ -58,6 +58,7 @@ SpringBehaviour& BuildSpringPad(engine::GameObject& root, int layer, bool isEndi
 
 // The launch tutorial's pad: as BuildSpringPad with a TutorialSpringBehaviour that only the
 // player's runner can use, raising `playerEnteredSpring` on every physics step of its stay, and
-// an arrow child "TutorialArrow" above the pad that the spring hides on the player's arrival.
+// an arrow child "TutorialArrow" above the pad (a bobbing "arrow_down" sprite, inactive until the
+// launch tutorial shows it) that the spring hides on the player's arrival.
 TutorialSpringBehaviour& BuildTutorialSpringPad(engine::GameObject& root, int layer,
                                                 engine::SignalChannel* playerEnteredSpring);

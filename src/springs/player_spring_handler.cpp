@@ -4,6 +4,7 @@
 
 #include "kit/scene_helper.h"
 #include "platform/core/screen.h"
+#include "platform/input/game_controller.h"
 #include "platform/input/pointer.h"
 
 namespace {
@@ -44,5 +45,15 @@ void PlayerSpringHandler::Update() {
   } else if (pointer.GetButtonUp()) {
     ClampToSpring();
     ActivateSpring();
+  } else {
+    const engine::GameController& controller = engine::GameController::Of(engine());
+    if (const float aim = controller.AimAxis(); aim != 0) {
+      transform().Rotate(engine::Vector3(0, aim * keyTurnSpeed * time().unscaledDeltaTime, 0));
+      ClampToSpring();
+    }
+    if (controller.GetLaunchDown()) {
+      ClampToSpring();
+      ActivateSpring();
+    }
   }
 }

@@ -127,9 +127,17 @@ TEST_F(GameRun, ThreeLevelsFromFreshPrefsPlayEveryPhaseInOrder) {
   const std::string out = Play(3, 1);
   const auto phases = Phases(out);
 
+  // The launch tutorial's lines come on the first level only, in the order it teaches; the
+  // road's own phases are checked without them.
   std::map<int, std::vector<std::string>> perLevel;
+  std::map<int, std::vector<std::string>> tutorial;
   for (const auto& [level, text] : phases)
-    perLevel[level].push_back(text);
+    (text.rfind("tutorial: ", 0) == 0 ? tutorial : perLevel)[level].push_back(text);
+  EXPECT_EQ(tutorial.size(), 1u) << out;
+  EXPECT_EQ(tutorial[1],
+            (std::vector<std::string>{"tutorial: arrow shown", "tutorial: frozen for the slide",
+                                      "tutorial: slid", "tutorial: resumed", "tutorial: release prompt"}))
+      << out;
   ASSERT_EQ(perLevel.size(), 3u) << out;
 
   const std::vector<std::string> before = {"loaded",        "set-up",    "prompt shown",

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/render/gizmos.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace {
 
@@ -171,7 +174,21 @@ TEST_F(SpringPad, TutorialPadHasItsArrow) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->playerEnteredSpringEvent, &entered);
   ASSERT_TRUE(s->TutorialArrow);
-  EXPECT_TRUE(s->TutorialArrow->activeSelf());
+  // Hidden until the launch tutorial points it out; then a sprite that bobs over the pad.
+  engine::GameObject& arrow = *s->TutorialArrow;
+  EXPECT_FALSE(arrow.activeSelf());
+  const auto* sprite = arrow.GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->sprite, "arrow_down");
+  arrow.SetActive(true);
+  float low = 1e9f, high = -1e9f;
+  for (int i = 0; i < 60; ++i) {
+    engine.Step(1.0f / 60);
+    low = std::min(low, arrow.transform().LocalPosition().y);
+    high = std::max(high, arrow.transform().LocalPosition().y);
+  }
+  EXPECT_GT(high - low, 0.2f);
+  EXPECT_GT(low, -0.5f) << "over the pad";
 }
 
 TEST_F(SpringPad, ItsCatchingVolumeShowsOnlyWhenThePadIsSelected) {

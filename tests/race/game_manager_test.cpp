@@ -164,7 +164,7 @@ TEST_F(GameManagerTest, ThinOperationsRaiseTheirChannels) {
 
 // One frame of the touch watch: what the pointer does before the frame.
 struct PointerStep {
-  enum Kind { None, Press, Move, Release } kind;
+  enum Kind { None, Press, Move, Release, Tap } kind;  // Tap: press and release before one frame
   float x = 0, y = 0;
 };
 
@@ -187,6 +187,10 @@ TEST_P(TouchWatch, HidesThePromptOnReleaseOrAFastEnoughDrag) {
     if (s.kind == PointerStep::Press) pointer.PressAt(s.x, s.y);
     if (s.kind == PointerStep::Move) pointer.MoveTo(s.x, s.y);
     if (s.kind == PointerStep::Release) pointer.Release();
+    if (s.kind == PointerStep::Tap) {
+      pointer.PressAt(s.x, s.y);
+      pointer.Release();
+    }
     engine.Step(kFrame);
     if (hidden < 0 && Has("hideTutorial")) hidden = static_cast<int>(i);
   }
@@ -199,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TouchWatch,
     ::testing::Values(
         TouchCase{"PressAndReleaseWithoutMoving", {{P::Press, 10, 10}, {P::None}, {P::Release}}, 2},
+        // A quick tap, or any tap at a low frame rate: the release is seen in the next frame.
+        TouchCase{"PressAndReleaseBetweenTwoFrames", {{P::Tap, 10, 10}, {P::None}, {P::None}}, 1},
         TouchCase{"PressAndHoldStill", {{P::Press, 10, 10}, {P::None}, {P::None}, {P::None}}, -1},
         TouchCase{"SlowDragOfOnePixelPerFrame",
                   {{P::Press, 10, 10}, {P::Move, 11, 10}, {P::Move, 12, 10}, {P::Move, 13, 10}},

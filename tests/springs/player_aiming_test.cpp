@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input/game_controller.h"
 #include "platform/input/pointer.h"
 #include "spring_fixture.h"
 #include "springs/player_spring_handler.h"
@@ -175,3 +176,41 @@ TEST_F(PlayerAiming, PointerIgnoredWhileNotOnASpring) {
 }
 
 }  // namespace
+
+TEST_F(PlayerAiming, ATapBetweenTwoFramesLaunches) {
+  SpringBehaviour& s = MakeSpring(kSpringAt);
+  PlayerSpringHandler& h = Locked(s);
+  pointer.PressAt(300, 500);
+  pointer.Release();
+  engine.Step(kStep);
+  engine.Step(kStep);
+  StepUntil([&] { return !Body(h).IsKinematic(); });
+  EXPECT_GT(Body(h).Velocity().z, 1);
+}
+
+// Without a touch screen: the keyboard (or a gamepad) turns the runner at keyTurnSpeed within the
+// spring's limits, also while the game is frozen, and its launch button launches.
+TEST_F(PlayerAiming, TheKeyboardAimsAndLaunchesEvenWhileTheGameIsFrozen) {
+  engine::KeyboardStick& keys = engine::GameController::Of(engine).AddDevice<engine::KeyboardStick>();
+  SpringBehaviour& s = MakeSpring(kSpringAt);
+  PlayerSpringHandler& h = Locked(s);
+  engine.SetTimeScale(0);
+  keys.SetKey(engine::Key::Right, true);
+  for (int i = 0; i < 10; ++i)
+    engine.Step(kStep);  // the key is seen from the first frame: 10 frames of 0.02 s
+  keys.SetKey(engine::Key::Right, false);
+  engine.Step(kStep);
+  EXPECT_NEAR(Yaw(h.transform()), 10 * kStep * h.keyTurnSpeed, 0.5f);
+  keys.SetKey(engine::Key::Left, true);
+  for (int i = 0; i < 100; ++i)
+    engine.Step(kStep);
+  keys.SetKey(engine::Key::Left, false);
+  EXPECT_NEAR(Yaw(h.transform()), -s.MaxJumpAngle, 1e-3f);
+  engine.SetTimeScale(1);
+
+  keys.SetKey(engine::Key::Return, true);
+  engine.Step(kStep);
+  StepUntil([&] { return !Body(h).IsKinematic(); });
+  const engine::Vector3 v = Body(h).Velocity();
+  EXPECT_NEAR(std::atan2(v.x, v.z) * engine::kRad2Deg, -s.MaxJumpAngle, 1e-2f);
+}

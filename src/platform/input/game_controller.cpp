@@ -19,6 +19,12 @@ void KeyboardStick::Sample() {
   const float x = (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
   const float y = (held(Key::Up, Key::W) ? 1.0f : 0.0f) - (held(Key::Down, Key::S) ? 1.0f : 0.0f);
   stick_ = Normalized(Vector2(x, y));
+  launch_ = down_[static_cast<int>(Key::Space)] || down_[static_cast<int>(Key::Return)];
+}
+
+float GameController::AimAxis() const {
+  if (!active_ || active_->FollowsPointer()) return 0;
+  return active_->LeftStick().x;
 }
 
 GameController::GameController(Engine& engine) : engine_(engine) {
@@ -43,13 +49,17 @@ void GameController::RemoveDevice(const InputDevice& device) {
 void GameController::SampleFrame() {
   InputDevice* started = nullptr;  // the last device whose stick left rest this frame
   InputDevice* inUse = nullptr;    // the last device whose stick is off rest
+  bool launch = false;
   for (Entry& e : devices_) {
     e.device->Sample();
+    launch = launch || e.device->LaunchHeld();
     const bool wasInUse = e.inUse;
     e.inUse = SqrMagnitude(e.device->LeftStick()) > 0;
     if (e.inUse) inUse = e.device.get();
     if (e.inUse && !wasInUse) started = e.device.get();
   }
+  launchDown_ = launch && !launchHeld_;
+  launchHeld_ = launch;
   if (started) {
     active_ = started;
   } else if (inUse && active_ && SqrMagnitude(active_->LeftStick()) == 0) {

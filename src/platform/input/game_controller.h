@@ -13,6 +13,13 @@
 // were added in. When the active device is at rest, a device still in use takes
 // over again. Among devices that start in the same frame, the one added last
 // wins. Before any input the active device is the first one added.
+//
+// The launch button: devices with a button that confirms (Space or Return on the
+// keyboard, a gamepad's south button) report it held; the controller turns that
+// into a press edge, GetLaunchDown, true in the one frame in which any device's
+// button went down while no device's was held. Aim: the active device's
+// horizontal stick, unless that device is driven by the pointer (the on-screen
+// stick), whose drags the pointer's own readers already see.
 
 #include <memory>
 #include <string>
@@ -31,6 +38,10 @@ class InputDevice {
   // Reads the device's state for this frame.
   virtual void Sample() {}
   virtual Vector2 LeftStick() const = 0;
+  // Whether the device's confirm button is held this frame; devices without one never hold it.
+  virtual bool LaunchHeld() const { return false; }
+  // Whether the stick follows the primary pointer (so its movement is a drag the game sees too).
+  virtual bool FollowsPointer() const { return false; }
 };
 
 // A stick whose value is set from outside: the headless autopilot and tests.
@@ -47,20 +58,23 @@ class VirtualStick final : public InputDevice {
   Vector2 stick_{0, 0};
 };
 
-enum class Key { Left, Right, Up, Down, A, D, W, S };
+enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Return };
 
-// Arrow keys and WASD as a stick. The host reports key changes; a diagonal
-// gives a unit-length stick, and opposite keys cancel.
+// Arrow keys and WASD as a stick, Space and Return as the launch button. The
+// host reports key changes; a diagonal gives a unit-length stick, and opposite
+// keys cancel.
 class KeyboardStick final : public InputDevice {
  public:
   std::string_view Name() const override { return "keyboard"; }
   void SetKey(Key key, bool down);
   void Sample() override;
   Vector2 LeftStick() const override { return stick_; }
+  bool LaunchHeld() const override { return launch_; }
 
  private:
-  bool down_[8] = {};
+  bool down_[10] = {};
   Vector2 stick_{0, 0};
+  bool launch_ = false;
 };
 
 class GameController final : public EngineSystem {
@@ -87,6 +101,13 @@ class GameController final : public EngineSystem {
   const InputDevice* ActiveDevice() const { return active_; }
   // The active device's stick, or zero without a device.
   Vector2 LeftStick() const { return active_ ? active_->LeftStick() : Vector2(0, 0); }
+  // The active device's horizontal stick in [-1, 1], or 0 when it follows the pointer (or there
+  // is none): what turns a runner on a spring besides the pointer's drag.
+  float AimAxis() const;
+  // A device's launch button went down this frame (and none was held the frame before).
+  bool GetLaunchDown() const { return launchDown_; }
+  // Some device holds its launch button.
+  bool GetLaunch() const { return launchHeld_; }
 
   // The input phase of a frame: samples every device and picks the active one.
   void SampleFrame();
@@ -100,6 +121,8 @@ class GameController final : public EngineSystem {
   };
   std::vector<Entry> devices_;
   InputDevice* active_ = nullptr;
+  bool launchHeld_ = false;
+  bool launchDown_ = false;
 };
 
 }  // namespace engine

@@ -67,13 +67,16 @@ void GamepadStick::CloseAll() {
   while (!instanceIds_.empty())
     Close(instanceIds_.back());
   stick_ = {0, 0};
+  launch_ = false;
 }
 
 void GamepadStick::Sample() {
   stick_ = {0, 0};
+  launch_ = false;
   for (int id : instanceIds_) {
     SDL_GameController* pad = SDL_GameControllerFromInstanceID(id);
     if (!pad) continue;
+    launch_ = launch_ || Held(pad, SDL_CONTROLLER_BUTTON_A);
     const Vector2 value = ReadPad(pad);
     if (SqrMagnitude(value) > SqrMagnitude(stick_)) stick_ = value;
   }

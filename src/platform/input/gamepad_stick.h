@@ -3,7 +3,7 @@
 //
 // The SDL input opens a controller when SDL reports it plugged in and closes it when it is pulled
 // out; this device then reads every open controller once per frame and reports the one pushed
-// furthest, so two pads in one hand-over never fight. Each pad gives:
+// furthest, so two pads in one hand-over never fight, and the south button of any. Each pad gives:
 //   - the d-pad, while any of its directions is held: a unit vector (a diagonal is normalised,
 //     opposite directions cancel); it wins over the stick, whose rest position may drift;
 //   - otherwise the left stick with a radial dead zone of kDeadZone: inside it the stick reads
@@ -44,6 +44,8 @@ class GamepadStick final : public InputDevice {
 
   void Sample() override;
   Vector2 LeftStick() const override { return stick_; }
+  // The south face button (A on most pads) of any open pad.
+  bool LaunchHeld() const override { return launch_; }
 
   // The dead zone and rescaling applied to a raw stick in [-1, 1] per axis, y up.
   static Vector2 ShapeStick(Vector2 raw);
@@ -51,6 +53,7 @@ class GamepadStick final : public InputDevice {
  private:
   std::vector<int> instanceIds_;
   Vector2 stick_{0, 0};
+  bool launch_ = false;
 };
 
 }  // namespace engine

@@ -40,6 +40,7 @@ class OnScreenStick final : public InputDevice {
   std::string_view Name() const override { return "on-screen stick"; }
   void Sample() override;
   Vector2 LeftStick() const override { return stick_; }
+  bool FollowsPointer() const override { return true; }
 
   // Whether a contact holds the stick this frame.
   bool Visible() const { return finger_.has_value(); }

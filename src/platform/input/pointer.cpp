@@ -1,6 +1,7 @@
 #include "platform/input/pointer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace engine {
@@ -35,7 +36,7 @@ void Pointer::Begin(int fingerId, Vector2 position) {
   contacts_.push_back(c);
   if (screenEmpty) {
     primarySerial_ = c.serial;
-    pendingDown_ = true;
+    edges_.push_back({true, position});
     pendingHeld_ = true;
     pendingPosition_ = position;
   }
@@ -54,7 +55,7 @@ void Pointer::Finish(int fingerId, End how) {
   c->end = how;
   if (c->serial == primarySerial_) {
     primarySerial_ = 0;
-    pendingUp_ = true;
+    edges_.push_back({false, c->position});
     pendingHeld_ = false;
     pendingPosition_ = c->position;
   }
@@ -105,10 +106,23 @@ void Pointer::CancelTouch(int fingerId) {
 }
 
 void Pointer::SampleFrame() {
-  down_ = std::exchange(pendingDown_, false);
-  up_ = std::exchange(pendingUp_, false);
-  held_ = pendingHeld_;
-  position_ = pendingPosition_;
+  // A release that follows this frame's press waits for the next frame.
+  down_ = false;
+  up_ = false;
+  size_t shown = 0;
+  for (; shown < edges_.size(); ++shown) {
+    const Edge& edge = edges_[shown];
+    if (!edge.down && down_) break;
+    (edge.down ? down_ : up_) = true;
+  }
+  edges_.erase(edges_.begin(), edges_.begin() + static_cast<std::ptrdiff_t>(shown));
+  if (edges_.empty()) {
+    held_ = pendingHeld_;
+    position_ = pendingPosition_;
+  } else {
+    held_ = true;  // only a deferred release can be left over
+    position_ = edges_.front().position;
+  }
 
   // A contact whose end was listed last frame is gone now.
   std::erase_if(contacts_, [](const Contact& c) { return c.endReported; });

@@ -22,9 +22,13 @@
 //   GetButtonDown  the primary pointer went down at least once
 //   GetButtonUp    the primary pointer went up (or was cancelled) at least once
 //   GetButton      the primary pointer is down after the last of those events
-// A press and a release between the same two frames therefore give one frame in which
-// GetButtonDown and GetButtonUp are both true and GetButton is false; a release and a new press
-// give Down, Up and GetButton all true.
+// Within one frame a press is always seen before its release: a press and a release between the
+// same two frames (a quick tap, or any tap at a low frame rate) give one frame with GetButtonDown
+// and GetButton true, then the next frame with GetButtonUp true, so readers that test down, held
+// and up in turn see both. A release and a new press between two frames give one frame with
+// Down, Up and GetButton all true (the release comes first); whatever follows waits for the
+// frames after, one press-and-release per frame. Position follows the same frames: in a deferred
+// frame it is where the pointer was when it lifted.
 //
 // Touches view. Touches() lists the contacts of the frame in the order they went down, each once,
 // with its phase: Began in its first frame (delta 0), then Moved or Stationary, then Ended or
@@ -127,12 +131,17 @@ class Pointer final : public EngineSystem {
   Engine& engine_;
   int hook_ = 0;
 
+  // A change of the primary pointer's button, in the order reported.
+  struct Edge {
+    bool down = false;
+    Vector2 position{0, 0};
+  };
+
   // Between frames: what the events so far add up to.
   std::vector<Contact> contacts_;  // in the order they went down
+  std::vector<Edge> edges_;        // not yet shown to readers
   int nextSerial_ = 1;
   int primarySerial_ = 0;  // 0: no primary contact is down
-  bool pendingDown_ = false;
-  bool pendingUp_ = false;
   bool pendingHeld_ = false;
   Vector2 pendingPosition_{0, 0};
   bool mouseDown_ = false;

@@ -40,12 +40,20 @@ bool KeyFor(SDL_Scancode code, Key& key) {
     case SDL_SCANCODE_S:
       key = Key::S;
       return true;
+    case SDL_SCANCODE_SPACE:
+      key = Key::Space;
+      return true;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      key = Key::Return;
+      return true;
     default:
       return false;
   }
 }
 
-constexpr Key kAllKeys[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::A, Key::D, Key::W, Key::S};
+constexpr Key kAllKeys[] = {Key::Left, Key::Right, Key::Up, Key::Down,  Key::A,
+                            Key::D,    Key::W,     Key::S,  Key::Space, Key::Return};
 
 }  // namespace
 

@@ -17,7 +17,7 @@
 // Fingers: each SDL finger gets the smallest pointer finger id from 1 up that is free, so ids stay
 // small and never collide with Pointer::kMouseFingerId; an id is free again once its finger lifts.
 // Keys: the physical key positions (scancodes) of the arrows and W, A, S, D, so the letters sit
-// under the same fingers on any keyboard layout.
+// under the same fingers on any keyboard layout; Space, Return and the keypad's Enter launch.
 // Losing the window's focus releases the mouse button and every key: their release would go to
 // another window and never arrive here.
 //

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace engine {
 namespace {
@@ -42,6 +43,7 @@ void RenderWorld::List<T>::Leave(T& item, Membership& membership) {
 template struct RenderWorld::List<Camera>;
 template struct RenderWorld::List<MeshRenderer>;
 template struct RenderWorld::List<LineRenderer>;
+template struct RenderWorld::List<SpriteRenderer>;
 template struct RenderWorld::List<ParticleSystem>;
 template struct RenderWorld::List<Canvas>;
 

@@ -1,8 +1,7 @@
 #pragma once
 // What one engine has to draw, and what it draws through: its cameras, mesh renderers, line
-// renderers, particle systems and canvases. The renderer's passes, the particle stepping, the
-// interface's layout and hit tests and Camera::Main read these lists; none of them searches the
-// scene.
+// renderers, sprite renderers, particle systems and canvases. The renderer's passes, the particle stepping,
+// the interface's layout and hit tests and Camera::Main read these lists; none of them searches the scene.
 //
 // Membership. A component is listed while it is enabled on an object active in the hierarchy:
 // it joins in its OnEnable and leaves in its OnDisable, so disabling it, deactivating it or any
@@ -33,6 +32,7 @@ class Canvas;
 class LineRenderer;
 class MeshRenderer;
 class ParticleSystem;
+class SpriteRenderer;
 
 class RenderWorld final : public EngineSystem {
  public:
@@ -60,6 +60,7 @@ class RenderWorld final : public EngineSystem {
   std::span<Camera* const> Cameras() const { return cameras_.items; }
   std::span<MeshRenderer* const> MeshRenderers() const { return meshes_.items; }
   std::span<LineRenderer* const> LineRenderers() const { return lines_.items; }
+  std::span<SpriteRenderer* const> SpriteRenderers() const { return sprites_.items; }
   std::span<ParticleSystem* const> ParticleSystems() const { return particles_.items; }
   std::span<Canvas* const> Canvases() const { return canvases_.items; }
 
@@ -74,6 +75,8 @@ class RenderWorld final : public EngineSystem {
   void Leave(MeshRenderer& renderer, Membership& membership) { meshes_.Leave(renderer, membership); }
   void Join(LineRenderer& renderer, Membership& membership) { lines_.Join(renderer, membership); }
   void Leave(LineRenderer& renderer, Membership& membership) { lines_.Leave(renderer, membership); }
+  void Join(SpriteRenderer& renderer, Membership& membership) { sprites_.Join(renderer, membership); }
+  void Leave(SpriteRenderer& renderer, Membership& membership) { sprites_.Leave(renderer, membership); }
   void Join(ParticleSystem& system, Membership& membership) { particles_.Join(system, membership); }
   void Leave(ParticleSystem& system, Membership& membership) { particles_.Leave(system, membership); }
   void Join(Canvas& canvas, Membership& membership) { canvases_.Join(canvas, membership); }
@@ -92,6 +95,7 @@ class RenderWorld final : public EngineSystem {
   List<Camera> cameras_;
   List<MeshRenderer> meshes_;
   List<LineRenderer> lines_;
+  List<SpriteRenderer> sprites_;
   List<ParticleSystem> particles_;
   List<Canvas> canvases_;
 };

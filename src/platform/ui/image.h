@@ -8,6 +8,9 @@
 //
 // The image needs a RectTransform on its object for its area; without one it is never hit.
 // raycastTarget: whether the image takes pointer hits (and so blocks what is below it).
+// preserveAspect: the sprite keeps its own shape, as large as fits, centred in the rectangle
+// (an icon in a square slot); otherwise it is stretched over the rectangle. Sprites themselves are
+// named assets (platform/render/sprite_library.h).
 
 #include <string>
 
@@ -30,6 +33,7 @@ class Image : public Component, public Fadeable {
   // which the renderer hands to the material's shader; never shared with another image.
   Material materialProperties;
   bool raycastTarget = true;
+  bool preserveAspect = false;
 
   // overrideSprite when set, else sprite.
   const std::string& ActiveSprite() const { return overrideSprite.empty() ? sprite : overrideSprite; }

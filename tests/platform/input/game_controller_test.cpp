@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -33,6 +36,56 @@ TEST(GameController, DeviceLastInUseBecomesActiveAndARestingOneNeverTakesOver) {
   engine.Step(0.02f);
   EXPECT_EQ(controller.ActiveDevice(), &keys);  // released, but nothing else is in use
   EXPECT_EQ(controller.LeftStick(), Vector2(0, 0));
+}
+
+// The launch button is an edge over every device: one frame of GetLaunchDown per press, none while
+// another device still holds its button.
+TEST(GameController, LaunchDownIsOneFramePerPressOfAnyDevice) {
+  Engine engine;
+  GameController& controller = GameController::Of(engine);
+  KeyboardStick& keys = controller.AddDevice<KeyboardStick>();
+  std::vector<bool> downs;
+  const auto frame = [&] {
+    engine.Step(0.02f);
+    downs.push_back(controller.GetLaunchDown());
+  };
+  keys.SetKey(Key::Space, true);
+  frame();
+  frame();  // held
+  keys.SetKey(Key::Return, true);
+  frame();  // a second key while the first is held: no new press
+  keys.SetKey(Key::Space, false);
+  keys.SetKey(Key::Return, false);
+  frame();
+  EXPECT_FALSE(controller.GetLaunch());
+  keys.SetKey(Key::Return, true);
+  frame();
+  EXPECT_TRUE(controller.GetLaunch());
+  EXPECT_EQ(downs, (std::vector<bool>{true, false, false, false, true}));
+}
+
+// The aim axis is the active device's x, except for a stick that follows the pointer, whose drag
+// the pointer's readers already see.
+TEST(GameController, AimAxisIsTheActiveDevicesXUnlessItFollowsThePointer) {
+  class PointerStick final : public InputDevice {
+   public:
+    std::string_view Name() const override { return "finger"; }
+    Vector2 LeftStick() const override { return value; }
+    bool FollowsPointer() const override { return true; }
+    Vector2 value{0, 0};
+  };
+  Engine engine;
+  GameController& controller = GameController::Of(engine);
+  KeyboardStick& keys = controller.AddDevice<KeyboardStick>();
+  PointerStick& finger = controller.AddDevice<PointerStick>();
+  keys.SetKey(Key::Left, true);
+  engine.Step(0.02f);
+  EXPECT_EQ(controller.AimAxis(), -1);
+  keys.SetKey(Key::Left, false);
+  finger.value = {0.8f, 0};
+  engine.Step(0.02f);
+  EXPECT_EQ(controller.ActiveDevice(), &finger);
+  EXPECT_EQ(controller.AimAxis(), 0);
 }
 
 TEST(KeyboardStick, ArrowsAndLettersMakeAUnitStick) {

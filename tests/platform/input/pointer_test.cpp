@@ -49,13 +49,33 @@ TEST_F(PointerTest, ButtonStatesFollowTheEventsOfEachFrame) {
         {nothing, false, true, false},
         {[](Pointer& p) { p.Release(); }, false, false, true},
         {nothing, false, false, false}}},
-      {"press and release between two frames: one frame with down and up, not held",
+      {"press and release between two frames: down and held, then up in the next frame",
        {{[](Pointer& p) {
            p.PressAt(10, 10);
            p.Release();
          },
-         true, false, true},
+         true, true, false},
+        {nothing, false, false, true},
         {nothing, false, false, false}}},
+      {"two taps between two frames: one press and release per frame",
+       {{[](Pointer& p) {
+           p.PressAt(10, 10);
+           p.Release();
+           p.PressAt(20, 20);
+           p.Release();
+         },
+         true, true, false},
+        {nothing, true, true, true},
+        {nothing, false, false, true},
+        {nothing, false, false, false}}},
+      {"a tap between frames and a new press next frame: the deferred release comes first",
+       {{[](Pointer& p) {
+           p.PressAt(10, 10);
+           p.Release();
+         },
+         true, true, false},
+        {[](Pointer& p) { p.PressAt(20, 20); }, true, true, true},
+        {nothing, false, true, false}}},
       {"release and press again between two frames: down, up and held",
        {{[](Pointer& p) { p.PressAt(10, 10); }, true, true, false},
         {[](Pointer& p) {

@@ -129,10 +129,11 @@ TEST_F(ButtonTest, AClickNeedsPressAndReleaseOnTheSameButton) {
          e.Step(kFrame);
        },
        "down up click "},
-      {"pressed and released between two frames",
+      {"pressed and released between two frames (the release is seen a frame later)",
        [](Pointer& p, Engine& e) {
          p.PressAt(kInside);
          p.Release();
+         e.Step(kFrame);
          e.Step(kFrame);
        },
        "down up click "},

@@ -1,6 +1,7 @@
 #pragma once
 // Draws unlit batches of BatchVertex: coloured triangles or lines, each fragment the vertex
-// colour with its alpha times the atlas texture's coverage (1 in the white block). Blending,
+// colour times the sheet texture's texel (white, with the glyphs' coverage as alpha, in the font's
+// part and the white block; the picture in a sprite's region; see SpriteSheet). Blending,
 // depth and culling state are the caller's; the batch sets only its program, vertex array and
 // texture.
 
@@ -26,8 +27,8 @@ class BatchRenderer {
 
   // Append here, then Draw.
   std::vector<BatchVertex>& Vertices() { return vertices_; }
-  // Draws what was appended as GL_TRIANGLES or GL_LINES with `texture` (a single-channel
-  // coverage texture) and empties the list, keeping its capacity.
+  // Draws what was appended as GL_TRIANGLES or GL_LINES with `texture` (an RGBA texture) and
+  // empties the list, keeping its capacity.
   void Draw(GLenum mode, const Matrix4& viewProjection, GLuint texture);
 
  private:

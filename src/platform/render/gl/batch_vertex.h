@@ -1,7 +1,8 @@
 #pragma once
-// A vertex of the backend's unlit batches (ribbons, blob shadows, gizmo lines, the canvas): a
-// position, a texture coordinate into the font atlas and a colour. Untextured geometry points its
-// coordinate at the atlas's white block, so every batch draws with one shader and one texture.
+// A vertex of the backend's unlit batches (ribbons, blob shadows, gizmo lines, world sprites, the
+// canvas): a position, a texture coordinate into the sprite sheet (glyphs and sprites) and a
+// colour. Untextured geometry points its coordinate at the white block, so every batch draws with
+// one shader and one texture.
 
 #include "platform/math/math.h"
 

@@ -36,6 +36,7 @@ Status FontAtlas::Build(const std::string& path) {
     ResetImage();
     return Status::Fail("the glyphs of " + path + " do not fit the atlas");
   }
+  usedRows_ = rows;
   int ascent = 0;
   int descent = 0;
   int lineGap = 0;
@@ -62,12 +63,17 @@ Status FontAtlas::Build(const std::string& path) {
 void FontAtlas::ResetImage() {
   pixels_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   glyphs_.clear();
+  usedRows_ = 0;
   // The white block sits in the last rows, which the glyph packing (top down) never reaches.
   for (int row = kHeight - kWhiteBlock; row < kHeight; ++row) {
     for (int col = kWidth - kWhiteBlock; col < kWidth; ++col)
       pixels_[static_cast<size_t>(row) * kWidth + static_cast<size_t>(col)] = 255;
   }
   whiteUv_ = {(kWidth - kWhiteBlock * 0.5f) / kWidth, (kHeight - kWhiteBlock * 0.5f) / kHeight};
+}
+
+int FontAtlas::WhiteBlockRow() const {
+  return kHeight - kWhiteBlock;
 }
 
 const FontAtlas::Glyph* FontAtlas::Find(uint32_t codepoint) const {

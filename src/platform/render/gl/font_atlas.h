@@ -26,7 +26,9 @@ class FontAtlas {
   static constexpr uint32_t kFirstCodepoint = 32;
   static constexpr uint32_t kLastCodepoint = 255;
   static constexpr int kWidth = 1024;
-  static constexpr int kHeight = 1024;
+  // Glyphs fill the top rows; the rows below them are left for the interface's sprites (see
+  // SpriteSheet), above the white block in the last rows.
+  static constexpr int kHeight = 2048;
 
   struct Glyph {
     float x0, y0, x1, y1;  // the box from the pen, baked pixels, y down
@@ -50,6 +52,10 @@ class FontAtlas {
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
   // A coordinate inside the white block.
   Vector2 WhiteUv() const { return whiteUv_; }
+  // Rows from the top that the glyphs take; the rest, down to the white block, are free.
+  int UsedRows() const { return usedRows_; }
+  // The white block's first row.
+  int WhiteBlockRow() const;
 
  private:
   // Blank, with the white block and no glyphs.
@@ -58,6 +64,7 @@ class FontAtlas {
   std::vector<uint8_t> pixels_;
   std::vector<Glyph> glyphs_;  // kFirstCodepoint.. in order
   float ascent_ = 0;
+  int usedRows_ = 0;
   Vector2 whiteUv_{0, 0};
 };
 

@@ -12,8 +12,11 @@
 #include "platform/render/gl/line_ribbons.h"
 #include "platform/render/gl/mesh_pass.h"
 #include "platform/render/gl/particle_pass.h"
+#include "platform/render/gl/sprite_sheet.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/render_world.h"
+#include "platform/render/sprite_library.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_system.h"
 
 namespace engine {
@@ -49,9 +52,7 @@ void AppendSolidCube(const Gizmos::Cube& cube, Vector2 white, std::vector<gl::Ba
 class GlRenderBackend final : public RenderBackend {
  public:
   GlRenderBackend() = default;
-  ~GlRenderBackend() override {
-    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
-  }
+  ~GlRenderBackend() override = default;
   GlRenderBackend(const GlRenderBackend&) = delete;
   GlRenderBackend& operator=(const GlRenderBackend&) = delete;
 
@@ -60,6 +61,7 @@ class GlRenderBackend final : public RenderBackend {
 
  private:
   void DrawScene(Engine& engine, const RenderWorld& world, const Camera& camera, int width, int height);
+  void AppendWorldSprites(Engine& engine, const RenderWorld& world, const gl::FrameView& view);
   void DrawCanvases(Engine& engine, int width, int height);
 
   gl::MeshPass meshes_;
@@ -67,7 +69,7 @@ class GlRenderBackend final : public RenderBackend {
   gl::BatchRenderer batch_;
   gl::FontAtlas atlas_;
   gl::CanvasBatch canvases_;
-  GLuint atlasTexture_ = 0;
+  gl::SpriteSheet sheet_;
   bool warnedPixelSize_ = false;
 };
 
@@ -81,8 +83,8 @@ Status GlRenderBackend::Init(const std::string& fontPath) {
   const bool es = gl::IsEsContext();
   const int needMinor = es ? 0 : 3;
   if (major < 3 || (major == 3 && minor < needMinor)) {
-    return Status::Fail(std::string("the GL backend needs ") + (es ? "GL ES 3.0" : "GL 3.3") + ", the context has " +
-                        std::to_string(major) + "." + std::to_string(minor));
+    return Status::Fail(std::string("the GL backend needs ") + (es ? "GL ES 3.0" : "GL 3.3") +
+                        ", the context has " + std::to_string(major) + "." + std::to_string(minor));
   }
   if (Status made = meshes_.Init(); !made) return made;
   if (Status made = batch_.Init(); !made) return made;
@@ -91,17 +93,7 @@ Status GlRenderBackend::Init(const std::string& fontPath) {
     return made;
 
   if (Status font = atlas_.Build(fontPath); !font) Log::Error("Text is not drawn: " + font.error());
-  glGenTextures(1, &atlasTexture_);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.Width(), atlas_.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas_.Pixels().data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  return Status::Ok();
+  return sheet_.Init(atlas_);
 }
 
 void GlRenderBackend::Draw(Engine& engine, int width, int height) {
@@ -167,7 +159,7 @@ void GlRenderBackend::DrawScene(Engine& engine, const RenderWorld& world, const 
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -1);
-  batch_.Draw(GL_TRIANGLES, view.viewProjection, atlasTexture_);
+  batch_.Draw(GL_TRIANGLES, view.viewProjection, sheet_.Texture());
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
 
@@ -176,8 +168,9 @@ void GlRenderBackend::DrawScene(Engine& engine, const RenderWorld& world, const 
   for (const LineRenderer* line : world.LineRenderers()) {
     if (!line->IsDestroyed()) gl::AppendRibbon(*line, view.cameraPosition, white, batch_.Vertices());
   }
+  AppendWorldSprites(engine, world, view);
   glDisable(GL_CULL_FACE);
-  batch_.Draw(GL_TRIANGLES, view.viewProjection, atlasTexture_);
+  batch_.Draw(GL_TRIANGLES, view.viewProjection, sheet_.Texture());
   glEnable(GL_CULL_FACE);
 
   particles_.Draw(world, view);
@@ -187,7 +180,7 @@ void GlRenderBackend::DrawScene(Engine& engine, const RenderWorld& world, const 
       for (const Gizmos::Cube& cube : gizmos->Cubes())
         AppendSolidCube(cube, white, batch_.Vertices());
       glDisable(GL_CULL_FACE);
-      batch_.Draw(GL_TRIANGLES, view.viewProjection, atlasTexture_);
+      batch_.Draw(GL_TRIANGLES, view.viewProjection, sheet_.Texture());
       glEnable(GL_CULL_FACE);
       // Lines show through what hides them, faintly: a ray cast from inside a runner's body is
       // the point of the debug view, and a wall must not hide where a rival is heading.
@@ -201,21 +194,46 @@ void GlRenderBackend::DrawScene(Engine& engine, const RenderWorld& world, const 
       glDepthMask(GL_FALSE);
       appendLines(kHiddenGizmoAlpha);
       glDepthFunc(GL_GREATER);
-      batch_.Draw(GL_LINES, view.viewProjection, atlasTexture_);
+      batch_.Draw(GL_LINES, view.viewProjection, sheet_.Texture());
       appendLines(1);
       glDepthFunc(GL_LEQUAL);
-      batch_.Draw(GL_LINES, view.viewProjection, atlasTexture_);
+      batch_.Draw(GL_LINES, view.viewProjection, sheet_.Texture());
       glDepthFunc(GL_LESS);
     }
   }
   glDepthMask(GL_TRUE);
 }
 
+// Billboards: each sprite's quad spans the camera's right and up, so it always faces the viewer.
+void GlRenderBackend::AppendWorldSprites(Engine& engine, const RenderWorld& world,
+                                         const gl::FrameView& view) {
+  const SpriteLibrary* library = engine.FindSystem<SpriteLibrary>();
+  for (const SpriteRenderer* sprite : world.SpriteRenderers()) {
+    if (sprite->IsDestroyed() || !(sprite->color.a > 0)) continue;
+    const Transform& t = sprite->transform();
+    const Vector3 scale = t.LossyScale();
+    const Vector3 right = view.cameraRight * (sprite->size.x * scale.x * 0.5f);
+    const Vector3 up = view.cameraUp * (sprite->size.y * scale.y * 0.5f);
+    const Vector3 centre = t.Position();
+    Vector2 uvMin = atlas_.WhiteUv();
+    Vector2 uvMax = uvMin;
+    if (const gl::SpriteSheet::Region* region = sheet_.Find(library, sprite->sprite)) {
+      uvMin = region->uvMin;
+      uvMax = region->uvMax;
+    }
+    const gl::BatchVertex ll{centre - right - up, {uvMin.x, uvMax.y}, sprite->color};
+    const gl::BatchVertex ul{centre - right + up, {uvMin.x, uvMin.y}, sprite->color};
+    const gl::BatchVertex ur{centre + right + up, {uvMax.x, uvMin.y}, sprite->color};
+    const gl::BatchVertex lr{centre + right - up, {uvMax.x, uvMax.y}, sprite->color};
+    batch_.Vertices().insert(batch_.Vertices().end(), {ll, ul, ur, ll, ur, lr});
+  }
+}
+
 void GlRenderBackend::DrawCanvases(Engine& engine, int width, int height) {
   UiSystem* ui = engine.FindSystem<UiSystem>();
   if (!ui) return;  // no canvas ever woke
   ui->UpdateLayout();
-  canvases_.Append(*ui, atlas_, batch_.Vertices());
+  canvases_.Append(*ui, atlas_, sheet_, engine.FindSystem<SpriteLibrary>(), batch_.Vertices());
   // Screen pixels (origin lower-left) onto clip space; z is flattened, so tilted elements are
   // never clipped by depth.
   Matrix4 screen(0.0f);
@@ -228,7 +246,7 @@ void GlRenderBackend::DrawCanvases(Engine& engine, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  batch_.Draw(GL_TRIANGLES, screen, atlasTexture_);
+  batch_.Draw(GL_TRIANGLES, screen, sheet_.Texture());
 }
 
 }  // namespace

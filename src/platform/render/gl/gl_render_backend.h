@@ -10,7 +10,8 @@
 //   1. the viewport covers the framebuffer, which is cleared to backgroundColor;
 //   2. through the main camera (Camera::Main), if there is one: the mesh renderers (lit by one
 //      directional light, opaque first, then the translucent far to near), blob shadows under
-//      the shadow casters, line renderers as camera-facing ribbons, particles, and, while
+//      the shadow casters, line renderers as camera-facing ribbons, sprite renderers as
+//      billboards, particles, and, while
 //      debugOverlay is on, the gizmos (OnDrawGizmos of every enabled component on an active
 //      object, then the lines collected);
 //   3. the canvases over everything (they do not look through a camera, so they draw without
@@ -21,6 +22,8 @@
 // its world-to-screen mapping and the canvases' scale match what is drawn; a camera whose pixel
 // size differs is drawn stretched, with one warning logged.
 //
+// Images and sprite renderers draw the engine's named sprites (SpriteLibrary), loaded on first
+// use into the one sheet texture every batch samples (gl/sprite_sheet.h).
 // Text uses DejaVu Sans (kDefaultFontPath) unless another font file is given. A font that cannot
 // be read logs one error at creation; text then draws nothing and everything else still draws.
 // Buffers are kept between frames: a steady scene draws without allocating.

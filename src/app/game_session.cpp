@@ -92,11 +92,34 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
 
   auto prefs = OpenPrefs(options);
   if (!prefs) return Created::Fail(prefs.error());
+  game->Build(options, out, player, std::move(backends), std::move(*prefs));
+  return Created::Ok(std::move(game));
+}
+
+engine::Result<std::unique_ptr<GameSession>> GameSession::Create(
+    const CommandLine& options, std::ostream& out, const std::vector<LevelDescription>& levels,
+    std::unique_ptr<engine::PreferenceStore> prefs, Player player, engine::BackendSet backends) {
+  using Created = engine::Result<std::unique_ptr<GameSession>>;
+  if (levels.empty()) return Created::Fail("no level to play");
+  std::unique_ptr<GameSession> game(new GameSession());
+  game->assets_ = std::make_unique<GameAssets>();
+  game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
+  for (const LevelDescription& level : levels) {
+    game->assets_->levelTemplates.push_back(MakeLevelTemplate(level, *game->assets_, *game->templates_));
+    game->assets_->levelSet.Add(game->assets_->levelTemplates.back().get());
+  }
+  game->Build(options, out, player, std::move(backends), std::move(prefs));
+  return Created::Ok(std::move(game));
+}
+
+void GameSession::Build(const CommandLine& options, std::ostream& out, Player player,
+                        engine::BackendSet backends, std::unique_ptr<engine::PreferenceStore> prefs) {
+  GameSession* game = this;
   game->backends_ = std::move(backends);
   game->engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = options.seed});
   engine::Engine& engine = *game->engine_;
   game->attached_ = std::make_unique<engine::BackendAttachment>(engine, game->backends_);
-  engine.System<engine::Preferences>().SetStore(std::move(*prefs));
+  engine.System<engine::Preferences>().SetStore(std::move(prefs));
   engine::Screen::Of(engine).SetSize(options.windowWidth, options.windowHeight);
   GameAssets& a = *game->assets_;
 
@@ -127,5 +150,4 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
     AddStickOverlay(*game->scene_.canvas, stick);
   }
   AddUnsavedProgressNotice(*game->scene_.canvas);
-  return Created::Ok(std::move(game));
 }

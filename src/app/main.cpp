@@ -4,9 +4,12 @@
 
 #include "app/command_line.h"
 #include "app/game_run.h"
+#include "leveltool/level_tool.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args.front() == "level")
+    return RunLevelTool({args.begin() + 1, args.end()}, std::cout, std::cerr);
   const engine::Result<CommandLine> options = ParseCommandLine(args);
   if (!options) {
     std::cerr << "sprung: " << options.error() << " (see sprung --help)\n";

@@ -40,8 +40,7 @@ bool CheckTopLevelFields(const JsonValue& level) {
   return level.Fields(required, optional);
 }
 
-Result<LevelDescription> ReadLevel(const fs::path& path) {
-  Result<JsonReader> opened = JsonReader::Open(path);
+Result<LevelDescription> ReadLevelFrom(Result<JsonReader> opened) {
   if (!opened) return Result<LevelDescription>::Fail(opened.error());
   const JsonReader& reader = *opened;
   const JsonValue level = reader.root();
@@ -53,6 +52,10 @@ Result<LevelDescription> ReadLevel(const fs::path& path) {
     ok = ok && kind->read(level, d);
   if (!ok) return Result<LevelDescription>::Fail(reader.error());
   return Result<LevelDescription>::Ok(std::move(d));
+}
+
+Result<LevelDescription> ReadLevel(const fs::path& path) {
+  return ReadLevelFrom(JsonReader::Open(path));
 }
 
 // Level sets -----------------------------------------------------------------
@@ -208,6 +211,11 @@ Result<T> Guarded(const fs::path& path, Read read) {
 
 Result<LevelDescription> LoadLevelFile(const fs::path& path) {
   return Guarded<LevelDescription>(path, ReadLevel);
+}
+
+Result<LevelDescription> ParseLevelText(std::string_view text, const fs::path& path) {
+  return Guarded<LevelDescription>(
+      path, [text](const fs::path& p) { return ReadLevelFrom(JsonReader::Parse(text, p)); });
 }
 
 Result<LevelSet> LoadLevelSet(const fs::path& path) {

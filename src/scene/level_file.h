@@ -20,6 +20,7 @@
 // used (missing, unreadable, a directory, not JSON, not a JSON object).
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/result.h"
@@ -31,6 +32,9 @@
 // values in file-format order, each placement against the track once it is
 // read). The error names `path` exactly as given. Never throws.
 engine::Result<LevelDescription> LoadLevelFile(const std::filesystem::path& path);
+// The same checks of `text` as the contents of the level file `path`, which
+// errors name (a level being edited, before it is saved). Never throws.
+engine::Result<LevelDescription> ParseLevelText(std::string_view text, const std::filesystem::path& path);
 
 // The ordered level set: entry i is level index i.
 struct LevelSet {

@@ -44,7 +44,8 @@ int HeadlessLevels(const CommandLine& options) {
 
 std::string UsageText() {
   return "usage: sprung [--headless] [--levels N] [--seed S] [--prefs PATH] [--level-set PATH]\n"
-         "              [--window WxH] [--screenshot FILE [--at SECONDS]] [--help]\n"
+         "              [--window WxH] [--screenshot FILE [--at SECONDS]] [--edit FILE] [--help]\n"
+         "       sprung level check|simulate|new ... (sprung level --help)\n"
          "  --headless        play without a window, even with a display; an autopilot plays\n"
          "                    (also what happens when no display can be opened)\n"
          "  --levels N        play N levels, then stop (default: 7 headless, no limit in a window)\n"
@@ -55,6 +56,8 @@ std::string UsageText() {
          "  --screenshot FILE render the game offscreen, write the frame at --at seconds of game\n"
          "                    time (default 3) to the PNG FILE, and exit; needs no display\n"
          "  --at SECONDS      when --screenshot takes its frame\n"
+         "  --edit FILE       open the level editor on the level file FILE (a new level if it\n"
+         "                    does not exist yet)\n"
          "  --help            show this text\n";
 }
 
@@ -86,6 +89,9 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
     } else if (arg == "--level-set") {
       if (!value(v) || v.empty()) return Parsed::Fail("--level-set takes a file path");
       cl.levelSetPath = v;
+    } else if (arg == "--edit") {
+      if (!value(v) || v.empty()) return Parsed::Fail("--edit takes a level file path");
+      cl.editPath = v;
     } else if (arg == "--window") {
       if (!value(v) || !ParseSize(v, cl.windowWidth, cl.windowHeight))
         return Parsed::Fail("--window takes a size WxH, each from 64 to 8192 pixels (720x1280, say)");

@@ -22,6 +22,8 @@ struct CommandLine {
   uint64_t seed = 0;
   std::string prefsPath;     // empty: the user's data directory
   std::string levelSetPath;  // empty: the shipped level set
+  // Opens the level editor on this level file (made when it does not exist yet).
+  std::string editPath;
   bool help = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/game_run.h"
+#include "editor/editor_window.h"
 #include "leveltool/level_tool.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
+  if (!options->editPath.empty()) return RunEditor(options->editPath, *options, std::cout, std::cerr);
   return RunGame(*options, std::cout);
 }

@@ -32,6 +32,8 @@ class EditorView {
 
   // Where a screen point's ray meets the floor's plane, if it does.
   std::optional<engine::Vector3> GroundPoint(engine::Vector2 screen) const;
+  // Where a world point shows on the screen (z its depth).
+  engine::Vector3 ScreenPointOf(engine::Vector3 world) const { return camera_->WorldToScreenPoint(world); }
   // Frames the whole track.
   void Frame(const LevelDescription& level);
   // Moves the camera's focus by a ground offset, and zooms (above 1 nearer).

@@ -118,8 +118,29 @@ bool EditorWindow::Button(const char* label) {
   return pressed;
 }
 
+engine::Vector2 EditorWindow::WindowPointOf(engine::Vector3 world) const {
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  const float scale = pw > 0 ? static_cast<float>(w) / static_cast<float>(pw) : 1;
+  const engine::Vector3 screen = view_.ScreenPointOf(world);
+  return {screen.x * scale, (static_cast<float>(ph) - screen.y) * scale};
+}
+
 void EditorWindow::HandleEvent(const SDL_Event& e) {
   ImGui_ImplSDL2_ProcessEvent(&e);
+  // Only the button's index maps to ImGui's: left 0, right 1, middle 2.
+  const auto button = [](uint8_t b) {
+    return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
+  };
+  if (e.type == SDL_MOUSEMOTION) mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+    if (const int b = button(e.button.button); b >= 0) {
+      mouseDown_[b] = e.type == SDL_MOUSEBUTTONDOWN;
+      mousePressed_[b] = mousePressed_[b] || mouseDown_[b];
+    }
+  }
   if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
                              e.window.windowID == SDL_GetWindowID(window_)))
     closing_ = true;
@@ -148,6 +169,14 @@ bool EditorWindow::Frame() {
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // The mouse from its events rather than from polling SDL's state, which
+  // events queued by a script (or replayed) never reach.
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = {mouse_.x, mouse_.y};
+  for (int b = 0; b < 3; ++b) {
+    io.MouseDown[b] = mouseDown_[b] || mousePressed_[b];
+    mousePressed_[b] = false;
+  }
   ImGui::NewFrame();
   widgets_.clear();
   Panels();

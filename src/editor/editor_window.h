@@ -58,6 +58,8 @@ class EditorWindow {
   // give them, of the widget labelled `label` in the last frame, if it was
   // drawn: where a scripted session clicks.
   std::optional<engine::Vector2> WidgetCentre(const std::string& label) const;
+  // Where a point on the level shows in the window, in the same pixels.
+  engine::Vector2 WindowPointOf(engine::Vector3 world) const;
 
  private:
   EditorWindow(LevelEditing editing, EditorWindowOptions options);
@@ -89,6 +91,11 @@ class EditorWindow {
   bool closeWarned_ = false;  // unsaved changes were pointed out once
   bool playAsked_ = false;
   bool dragging_ = false;
+  // The mouse as its events told it: a press and its release within one
+  // frame still count as a click.
+  engine::Vector2 mouse_{-1e6f, -1e6f};
+  bool mouseDown_[3] = {false, false, false};
+  bool mousePressed_[3] = {false, false, false};
   uint64_t lastCounter_ = 0;
 };
 

@@ -138,6 +138,10 @@ void EditorWindow::HandleEvent(const SDL_Event& e) {
     mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
     if (const int b = button(e.button.button); b >= 0) {
       mouseDown_[b] = e.type == SDL_MOUSEBUTTONDOWN;
+      if (mouseDown_[b] && !pressedThisFrame_) {
+        pressedAt_ = mouse_;
+        pressedThisFrame_ = true;
+      }
       mousePressed_[b] = mousePressed_[b] || mouseDown_[b];
     }
   }
@@ -172,7 +176,10 @@ bool EditorWindow::Frame() {
   // The mouse from its events rather than from polling SDL's state, which
   // events queued by a script (or replayed) never reach.
   ImGuiIO& io = ImGui::GetIO();
-  io.MousePos = {mouse_.x, mouse_.y};
+  // A press is seen where it happened, even when the mouse moved on within the frame.
+  const engine::Vector2 at = pressedThisFrame_ ? pressedAt_ : mouse_;
+  pressedThisFrame_ = false;
+  io.MousePos = {at.x, at.y};
   for (int b = 0; b < 3; ++b) {
     io.MouseDown[b] = mouseDown_[b] || mousePressed_[b];
     mousePressed_[b] = false;

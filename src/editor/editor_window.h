@@ -96,6 +96,8 @@ class EditorWindow {
   engine::Vector2 mouse_{-1e6f, -1e6f};
   bool mouseDown_[3] = {false, false, false};
   bool mousePressed_[3] = {false, false, false};
+  bool pressedThisFrame_ = false;
+  engine::Vector2 pressedAt_{0, 0};
   uint64_t lastCounter_ = 0;
 };
 

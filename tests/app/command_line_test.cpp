@@ -18,9 +18,10 @@ TEST(CommandLine, Defaults) {
 }
 
 TEST(CommandLine, AcceptsEveryOption) {
-  const engine::Result<CommandLine> r = ParseCommandLine(
-      {"--headless", "--levels", "12", "--seed", "99", "--prefs", "/tmp/p.json", "--level-set", "my/set.json",
-       "--window", "1080x1920", "--screenshot", "shot.png", "--at", "4.5", "--help"});
+  const engine::Result<CommandLine> r =
+      ParseCommandLine({"--headless", "--levels", "12", "--seed", "99", "--prefs", "/tmp/p.json",
+                        "--level-set", "my/set.json", "--window", "1080x1920", "--screenshot", "shot.png",
+                        "--at", "4.5", "--edit", "my/level.json", "--help"});
   ASSERT_TRUE(r) << r.error();
   EXPECT_TRUE(r->headless);
   EXPECT_EQ(r->levels, 12);
@@ -32,6 +33,7 @@ TEST(CommandLine, AcceptsEveryOption) {
   EXPECT_EQ(r->seed, 99u);
   EXPECT_EQ(r->prefsPath, "/tmp/p.json");
   EXPECT_EQ(r->levelSetPath, "my/set.json");
+  EXPECT_EQ(r->editPath, "my/level.json");
   EXPECT_TRUE(r->help);
 }
 
@@ -53,6 +55,8 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
       {{"--screenshot", "a.png", "--at", "-1"}, "--at"},
       {{"--screenshot", "a.png", "--at", "soon"}, "--at"},
       {{"--at", "2"}, "--at goes with --screenshot"},
+      {{"--edit"}, "--edit"},
+      {{"--edit", ""}, "--edit"},
       {{"--fast"}, "unknown option '--fast'"},
   };
   for (const auto& [args, reason] : cases) {

@@ -70,6 +70,9 @@ void EditorView::Update(const LevelEditing& editing) {
   // meant to see (a negative width): the last good build stays on screen.
   if (!editing.Buildable()) return;
   if (engine::GameObject* old = level_.Get()) engine_->GetScene().Destroy(*old);
+  // The old instance goes at the end of the next step and may still reach
+  // what its template shares among instances: that template lives until then.
+  previousTemplate_ = std::move(levelTemplate_);
   levelTemplate_ = MakeLevelTemplate(editing.Level(), *assets_, *templates_);
   level_ = &engine_->GetScene().Instantiate(*levelTemplate_);
 }

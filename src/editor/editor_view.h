@@ -50,6 +50,7 @@ class EditorView {
   std::unique_ptr<RaceTemplates> templates_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Template> levelTemplate_;
+  std::unique_ptr<engine::Template> previousTemplate_;
   engine::Handle<engine::GameObject> level_;
   engine::Camera* camera_ = nullptr;
   uint64_t builtVersion_ = 0;

@@ -185,4 +185,20 @@ TEST(RaceSimulation, TheNoviceTakesLongerThanTheExpertOnTheSameRace) {
   EXPECT_GT(novice, expert + 1.0f) << "expert " << expert << " s, novice " << novice << " s over three races";
 }
 
+// Rivals detour to free springs near them; the tutorial's pad takes only the
+// player's runner, so a rival that chose it would wait beside it for good.
+TEST(RaceSimulation, RivalsPassTheTutorialSpringAndFinish) {
+  LevelDescription level = DefaultLevel(40, 3);
+  // Just ahead of the start line, where the rivals stand through the
+  // countdown checking for springs around them, and beside the lanes, so the
+  // player's runner, running straight, never takes it and frees them.
+  level.tutorialSpring = LevelSpring{{-2.5f, 0, -1.3f}, 0, 30, 1, false};
+  level.rivals->useNearbySpringProc = 1;  // every suitable check detours
+  for (uint64_t seed : {1u, 2u, 3u}) {
+    const RaceOutcome race = SimulateRace(level, seed, PilotSkill::Expert());
+    ASSERT_TRUE(race.ended) << seed;
+    EXPECT_TRUE(race.everyoneFinished) << "seed " << seed;
+  }
+}
+
 }  // namespace

@@ -115,6 +115,7 @@ int Simulate(const Options& o, std::ostream& out, std::ostream& err) {
                           " runners, seeds " + std::to_string(seed) + " to " +
                           std::to_string(seed + static_cast<uint64_t>(races) - 1),
                       pilots);
+    out.flush();  // a long run shows each level's table as it is done
   }
   return 0;
 }

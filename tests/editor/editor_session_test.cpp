@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "editor/editor_window.h"
 #include "leveltool/level_checks.h"
@@ -123,6 +124,49 @@ TEST_F(EditorSession, OpenAddAPadDragItSaveAndTheFilePlays) {
   EXPECT_TRUE(race.ended);
   EXPECT_GT(race.seconds, 0);
   EXPECT_GT(race.launches, 0);
+}
+
+// "Play" hands over to the game's own window; closing that window comes back
+// to the editor with the level as it was.
+TEST_F(EditorSession, PlayRunsTheLevelInTheGamesWindowAndComesBack) {
+  test_support::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  auto editing = LevelEditing::Open(path_);
+  ASSERT_TRUE(editing.ok());
+  std::ostringstream race;
+  EditorWindowOptions options;
+  options.game.windowWidth = 360;
+  options.game.windowHeight = 640;
+  options.out = &race;
+  auto opened = EditorWindow::Open(std::move(*editing), options);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  EditorWindow& window = **opened;
+  ASSERT_TRUE(window.Frame());
+  const auto play = window.WidgetCentre("Play");
+  ASSERT_TRUE(play.has_value());
+  PushMotion(*play);
+  ASSERT_TRUE(window.Frame());
+  PushButton(SDL_MOUSEBUTTONDOWN, *play);
+  ASSERT_TRUE(window.Frame());
+  // The person closes the game's window a little after it opens.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+  const SDL_TimerID closer = SDL_AddTimer(
+      1500,
+      [](uint32_t, void*) -> uint32_t {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        return 0;
+      },
+      nullptr);
+  PushButton(SDL_MOUSEBUTTONUP, *play);
+  EXPECT_TRUE(window.Frame()) << "the editor is back after the game's window closed";
+  SDL_RemoveTimer(closer);
+  SDL_QuitSubSystem(SDL_INIT_TIMER);
+  EXPECT_EQ(window.Status(), "back from playing");
+  EXPECT_NE(race.str().find("loaded 'Two Lanes'"), std::string::npos) << race.str();
+  EXPECT_FALSE(window.editing().Unsaved());
+  EXPECT_TRUE(window.Frame());
+  EXPECT_TRUE(window.WidgetCentre("Save").has_value());
 }
 
 TEST_F(EditorSession, AnUnsavedLevelSurvivesTheFirstClose) {

@@ -111,6 +111,16 @@ TEST_F(EditorSession, OpenAddAPadDragItSaveAndTheFilePlays) {
   EXPECT_NEAR(moved.z, to.z, 0.3f);
   EXPECT_TRUE(window.editing().Valid());
 
+  // A width the file refuses: listed, the last good build stays on screen, and Save refuses.
+  window.editing().EditLevel().track.floorWidth = -1;
+  window.editing().Changed();
+  ASSERT_TRUE(window.Frame());
+  Click(window, "Save");
+  EXPECT_TRUE(window.editing().Unsaved());
+  EXPECT_EQ(window.Status().rfind("not saved: ", 0), 0u) << window.Status();
+  window.editing().EditLevel().track.floorWidth = 8;
+  window.editing().Changed();
+
   Click(window, "Save");
   EXPECT_FALSE(window.editing().Unsaved()) << window.Status();
 

@@ -100,6 +100,21 @@ TEST_F(Editing, AThrowIntoTheGapIsListedMarkedAndNeverSaved) {
   EXPECT_NE(OnDisk(), saved);
 }
 
+TEST_F(Editing, AValueTheFileRefusesIsListedAndTheLevelIsNotBuilt) {
+  auto editing = LevelEditing::Open(path_);
+  ASSERT_TRUE(editing.ok());
+  EXPECT_TRUE(editing->Buildable());
+  editing->EditLevel().track.floorWidth = 0;
+  editing->Changed();
+  EXPECT_FALSE(editing->Buildable());
+  ASSERT_EQ(editing->Problems().size(), 1u);
+  EXPECT_NE(editing->Problems()[0].find("track.floorWidth"), std::string::npos) << editing->Problems()[0];
+  editing->EditLevel().track.floorWidth = 8;
+  editing->Changed();
+  EXPECT_TRUE(editing->Buildable());
+  EXPECT_TRUE(editing->Valid());
+}
+
 TEST_F(Editing, OnlySpringsCanBeRemovedAndTheTutorialSpringIsOne) {
   auto editing = LevelEditing::Open(path_);
   ASSERT_TRUE(editing.ok());

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "leveltool/balance_table.h"
 #include "leveltool/default_level.h"
@@ -66,10 +69,36 @@ int Fail(std::ostream& err, const std::string& why) {
   return kBadInput;
 }
 
+// Whether `file` reads as a level set (an object with "levels") rather than a level.
+bool IsLevelSet(const std::string& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  return j.is_object() && j.contains("levels");
+}
+
+// A level set's own problems, or else every problem of each level it lists.
+std::vector<std::string> SetProblems(const std::string& file) {
+  const engine::Result<LevelSet> set = LoadLevelSet(file);
+  if (!set) {
+    std::vector<std::string> lines;
+    std::istringstream joined(set.error());
+    for (std::string line; std::getline(joined, line);)
+      lines.push_back(line);
+    return lines;
+  }
+  std::vector<std::string> problems;
+  for (const std::filesystem::path& level : set->levels)
+    for (std::string& line : LevelFileProblems(level))
+      problems.push_back(std::move(line));
+  return problems;
+}
+
 int Check(const Options& o, std::ostream& out) {
   int problems = 0;
   for (const std::string& file : o.files) {
-    const std::vector<std::string> found = LevelFileProblems(file);
+    const std::vector<std::string> found = IsLevelSet(file) ? SetProblems(file) : LevelFileProblems(file);
     for (const std::string& line : found)
       out << line << "\n";
     if (found.empty()) out << file << ": ok\n";
@@ -152,7 +181,7 @@ int New(const Options& o, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 std::string LevelToolUsage() {
-  return "usage: sprung level check FILE...\n"
+  return "usage: sprung level check FILE...   (level files, or level set files)\n"
          "       sprung level simulate FILE... --races N [--jobs J] [--seed S]\n"
          "       sprung level new --length L --seed S [--runners N] [--name NAME] OUT\n"
          "  check     list every problem of each level file, one per line; exit status 2 on any\n"

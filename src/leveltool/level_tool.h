@@ -3,7 +3,8 @@
 //
 //   sprung level check FILE...
 //       every problem of each level file (its own checks and the geometry
-//       rules, see level_checks.h), one line each; exit status 2 on any.
+//       rules, see level_checks.h), one line each; exit status 2 on any. A
+//       level set file is checked as a set, then every level it lists.
 //   sprung level simulate FILE... --races N [--jobs J] [--seed S]
 //       N seeded headless races per level for each pilot, the expert and the
 //       novice autopilot, spread over J worker processes, and a balance table

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "leveltool/default_level.h"
+#include "leveltool/level_writer.h"
 #include "leveltool/race_simulation.h"
 #include "leveltool/spring_scatter.h"
 
@@ -120,6 +121,31 @@ TEST_F(LevelTool, CheckListsEveryProblemOneALineAndSimulateRefusesTheLevel) {
   const ToolRun simulated = Tool({"simulate", good, bad, "--races", "1"});
   EXPECT_EQ(simulated.status, 2);
   EXPECT_EQ(simulated.out.find("expert"), std::string::npos) << "no race is run with a broken level";
+}
+
+TEST_F(LevelTool, CheckTakesALevelSetAsTheSetAndEveryLevelInIt) {
+  const fs::path shipped = fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "levels";
+  const ToolRun good = Tool({"check", (shipped / "level_set.json").string()});
+  EXPECT_EQ(good.status, 0) << good.out;
+  EXPECT_EQ(good.out, (shipped / "level_set.json").string() + ": ok\n");
+
+  // A set naming a missing file: the set's own problem.
+  ASSERT_EQ(Tool({"new", "--length", "40", "--seed", "1", File("a.json")}).status, 0);
+  std::ofstream(File("set.json")) << R"({"levels": ["a.json", "gone.json"]})";
+  const ToolRun missing = Tool({"check", File("set.json")});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(Lines(missing.out).size(), 1u) << missing.out;
+  EXPECT_NE(missing.out.find("gone.json"), std::string::npos) << missing.out;
+
+  // A set whose level the file's checks take but the geometry rules refuse.
+  LevelDescription gapless = DefaultLevel(40, 3);
+  gapless.track.EndingPlatformOffset = 0;
+  std::ofstream(File("b.json")) << LevelFileText(gapless);
+  std::ofstream(File("set2.json")) << R"({"levels": ["a.json", "b.json"]})";
+  const ToolRun geometry = Tool({"check", File("set2.json")});
+  EXPECT_EQ(geometry.status, 2);
+  EXPECT_NE(geometry.out.find(File("b.json") + ": track.endingPlatformOffset: "), std::string::npos)
+      << geometry.out;
 }
 
 struct BadLine {

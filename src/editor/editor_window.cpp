@@ -289,8 +289,13 @@ void EditorWindow::ElementsPanel() {
   ImGui::SetNextItemWidth(90);
   ImGui::InputInt("seed", &scatterSeed_);
   ImGui::SameLine();
+  ImGui::SetNextItemWidth(70);
+  ImGui::InputFloat("apart", &scatterSpacing_, 0, 0, "%.1f");
+  // Closer than a pad's width the volumes would overlap; far beyond a track nothing fits.
+  scatterSpacing_ = std::clamp(scatterSpacing_, 2.5f, 50.0f);
   if (Button("Scatter springs")) {
-    const int placed = editing_.ScatterSprings(static_cast<uint64_t>(std::max(0, scatterSeed_)));
+    const int placed =
+        editing_.ScatterSprings(static_cast<uint64_t>(std::max(0, scatterSeed_)), scatterSpacing_);
     status_ = "scattered " + std::to_string(placed) + " springs";
   }
   if (Button("Play")) playAsked_ = true;

@@ -87,6 +87,7 @@ class EditorWindow {
   std::map<std::string, std::pair<engine::Vector2, engine::Vector2>> widgets_;
   std::string status_;
   int scatterSeed_ = 0;
+  float scatterSpacing_ = 6;  // least distance between scattered springs, world units
   bool closing_ = false;      // the window's close was asked for
   bool closeWarned_ = false;  // unsaved changes were pointed out once
   bool playAsked_ = false;

@@ -188,8 +188,10 @@ bool LevelEditing::RemoveSelected() {
   return true;
 }
 
-int LevelEditing::ScatterSprings(uint64_t seed) {
-  const int placed = ::ScatterSprings(level_, seed);
+int LevelEditing::ScatterSprings(uint64_t seed, float spacing) {
+  ScatterSettings settings;
+  settings.spacing = spacing;
+  const int placed = ::ScatterSprings(level_, seed, settings);
   selected_.reset();
   Changed();
   return placed;

@@ -80,7 +80,7 @@ class LevelEditing {
   bool RemoveSelected();
   // Replaces the mid-track springs with Poisson-disc spaced ones
   // (leveltool/spring_scatter.h). Returns how many.
-  int ScatterSprings(uint64_t seed);
+  int ScatterSprings(uint64_t seed, float spacing = 6);
 
   // Writes the file, atomically and formatted, only when the level is valid.
   engine::Status Save();

@@ -152,6 +152,8 @@ TEST_F(Editing, ScatteringReplacesTheMidTrackSpringsOnly) {
   EXPECT_EQ(ending, 4);
   EXPECT_EQ(editing->Level().springs.size(), static_cast<size_t>(placed + 4));
   EXPECT_TRUE(editing->Valid()) << editing->Problems().front();
+  // Closer spacing fits more.
+  EXPECT_GT(editing->ScatterSprings(11, 3), placed);
 }
 
 }  // namespace

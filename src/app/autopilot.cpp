@@ -8,6 +8,32 @@
 #include "platform/input/pointer.h"
 #include "platform/ui/rect_transform.h"
 
+void Autopilot::SetSkill(const PilotSkill& skill) {
+  skill_ = skill;
+  draws_.Seed(skill.seed);
+}
+
+void Autopilot::OnRaceStart() {
+  running_ = true;
+  nextSteerAt_ = 0;
+  stick->SetStick({0, 1});
+}
+
+void Autopilot::OnRaceEnd() {
+  running_ = false;
+  stick->SetStick({0, 0});
+}
+
+// A person's thumb does not hold a straight line: the stick wanders sideways
+// and comes back, a new direction every so often.
+void Autopilot::Steer() {
+  if (!running_ || skill_.steerNoise <= 0) return;
+  const double now = time().unscaledTime;
+  if (now < nextSteerAt_) return;
+  nextSteerAt_ = now + skill_.steerChangeSeconds;
+  stick->SetStick({draws_.Range(-skill_.steerNoise, skill_.steerNoise), 1});
+}
+
 engine::Vector2 Autopilot::ScreenCentre() const {
   return engine::Screen::Of(engine()).Size() * 0.5f;
 }
@@ -24,6 +50,12 @@ engine::Routine Autopilot::TapAt(engine::Vector2 position) {
   tapping_ = false;
 }
 
+engine::Routine Autopilot::ReactThenTap() {
+  if (skill_.promptReaction > 0)
+    co_await engine::WaitForSecondsRealtime{draws_.Range(0.0f, skill_.promptReaction)};
+  co_await TapAt(ScreenCentre());
+}
+
 bool Autopilot::RaceOver() {
   if (panelSince_ < 0) panelSince_ = time().time;
   const bool everyoneIn = !allRunners || !finishedRunners || finishedRunners->Count() >= allRunners->Count();
@@ -31,6 +63,7 @@ bool Autopilot::RaceOver() {
 }
 
 void Autopilot::Update() {
+  Steer();
   if (tapping_) return;
   for (auto& handle : nextLevelButtons) {
     engine::Button* button = handle.Get();
@@ -47,15 +80,27 @@ void Autopilot::Update() {
 
 // Turns the runner the way a finger would: a sideways drag of a few pixels
 // per frame, until its yaw points at the aim, then the release launches it.
+// A less skilled pilot presses late, aims off, may let go partway, and may
+// keep the finger down a while once aimed.
 engine::Routine Autopilot::AimAndRelease() {
   tapping_ = true;
+  const bool wasRunning = running_;
+  running_ = false;
   engine::Pointer& pointer = engine::Pointer::Of(engine());
   const engine::Vector2 centre = ScreenCentre();
+  if (skill_.springReaction > 0)
+    co_await engine::WaitForSecondsRealtime{draws_.Range(0.0f, skill_.springReaction)};
+  const float aimOff = skill_.aimNoise > 0 ? draws_.Range(-skill_.aimNoise, skill_.aimNoise) : 0;
+  // Letting go early: once the error is down to this share of where it began.
+  const float earlyShare = skill_.earlyReleaseChance > 0 && draws_.Chance(skill_.earlyReleaseChance)
+                               ? draws_.Range(0.3f, 0.8f)
+                               : 0;
   pointer.PressAt(centre);
   co_await engine::WaitForSecondsRealtime{0.15f};  // the lock's snap is over
   float x = centre.x;
   float lastYaw = 1000;
   int moves = 0;
+  float firstError = -1;
   const float pixelsPerDegree = static_cast<float>(engine::Screen::Of(engine()).Width()) / 500.0f;
   for (int frame = 0; frame < 120; ++frame) {
     auto* runner = dynamic_cast<engine::GameObject*>(playerRunner ? playerRunner->Value() : nullptr);
@@ -63,10 +108,12 @@ engine::Routine Autopilot::AimAndRelease() {
     const engine::Vector3 at = runner->transform().Position();
     const engine::Vector3 forward = runner->transform().Forward();
     const float yaw = std::atan2(forward.x, forward.z) * engine::kRad2Deg;
-    const float wanted = std::atan2(aimX - at.x, aimDistance) * engine::kRad2Deg;
+    const float wanted = std::atan2(aimX - at.x, aimDistance) * engine::kRad2Deg + aimOff;
     const float error = wanted - yaw;
+    if (firstError < 0) firstError = std::fabs(error);
     // Aimed, or held at the spring's largest angle: let go.
     if (std::fabs(error) < 1.0f || std::fabs(yaw - lastYaw) < 0.01f) break;
+    if (earlyShare > 0 && std::fabs(error) <= firstError * earlyShare) break;
     lastYaw = yaw;
     // Steps of at least 3 pixels: smaller ones are lost to the drag's dead zone.
     const float step = std::clamp(error * pixelsPerDegree, -20.0f, 20.0f);
@@ -89,7 +136,9 @@ engine::Routine Autopilot::AimAndRelease() {
     slidePrompt_ = false;
     releasePrompt_ = false;
   }
+  if (skill_.lateRelease > 0) co_await engine::WaitForSecondsRealtime{draws_.Range(0.0f, skill_.lateRelease)};
   pointer.Release();
   co_await engine::NextFrame();
+  running_ = wasRunning;
   tapping_ = false;
 }

@@ -3,7 +3,8 @@
 // and releases the pointer to dismiss the start prompt, holds the stick
 // forward while the race runs, and taps the end panel's next-level button at
 // its place on the screen once every runner has finished, or once it has
-// waited rivalWaitSeconds of game time for the last ones.
+// waited rivalWaitSeconds of game time for the last ones. Its skill says how
+// quick and exact it is (pilot_skill.h): the expert by default.
 //
 // On the launch tutorial it does as the prompts say: on the frozen "SLIDE"
 // prompt it drags (at least a few pixels, even when the runner already faces
@@ -12,8 +13,10 @@
 
 #include <vector>
 
+#include "app/pilot_skill.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/random.h"
 #include "platform/input/game_controller.h"
 #include "platform/shared/shared.h"
 #include "platform/ui/button.h"
@@ -23,10 +26,14 @@ class Autopilot : public engine::Component {
   engine::VirtualStick* stick = nullptr;  // the stick device it holds
   std::vector<engine::Handle<engine::Button>> nextLevelButtons;
 
+  // Set before the first frame; the draws start over from its seed.
+  void SetSkill(const PilotSkill& skill);
+  const PilotSkill& Skill() const { return skill_; }
+
   // Bound to the start prompt appearing: a tap in the middle of the screen.
-  void OnPromptShown() { StartRoutine(TapAt(ScreenCentre())); }
-  void OnRaceStart() { stick->SetStick({0, 1}); }
-  void OnRaceEnd() { stick->SetStick({0, 0}); }
+  void OnPromptShown() { StartRoutine(ReactThenTap()); }
+  void OnRaceStart();
+  void OnRaceEnd();
   // Bound to the player's runner locking onto a spring: press, drag sideways
   // until the runner faces `aimX` down the track, and lift the finger.
   void OnLockedOnSpring() { StartRoutine(AimAndRelease()); }
@@ -49,9 +56,16 @@ class Autopilot : public engine::Component {
  private:
   engine::Vector2 ScreenCentre() const;
   engine::Routine TapAt(engine::Vector2 position);
+  engine::Routine ReactThenTap();
   engine::Routine AimAndRelease();
+  void Steer();
 
   bool RaceOver();
+
+  PilotSkill skill_;
+  engine::Random draws_{0};
+  bool running_ = false;    // from the race start to its end, while no spring holds the runner
+  double nextSteerAt_ = 0;  // real time of the stick's next wander
 
   bool tapping_ = false;
   bool slidePrompt_ = false;

@@ -46,7 +46,8 @@ std::string UsageText() {
   return "usage: sprung [--headless] [--levels N] [--seed S] [--prefs PATH] [--level-set PATH]\n"
          "              [--window WxH] [--gl core|es] [--screenshot FILE [--at SECONDS]]\n"
          "              [--assets DIR] [--analytics PATH|off] [--analytics-report [PATH]]\n"
-         "              [--help] [--version]\n"
+         "              [--edit FILE] [--help] [--version]\n"
+         "       sprung level check|simulate|new ... (sprung level --help)\n"
          "  --headless        play without a window, even with a display; an autopilot plays\n"
          "                    (also what happens when no display can be opened)\n"
          "  --levels N        play N levels, then stop (default: 7 headless, no limit in a window)\n"
@@ -66,6 +67,8 @@ std::string UsageText() {
          "                    completion rate per level) from PATH or the default log, and exit\n"
          "  --assets DIR      read the levels and sounds from DIR (default: SPRUNG_ASSETS, else\n"
          "                    ../share/sprung beside the program, else the source tree)\n"
+         "  --edit FILE       open the level editor on the level file FILE (a new level if it\n"
+         "                    does not exist yet)\n"
          "  --help            show this text\n"
          "  --version         show the versions of the game and of its libraries\n";
 }
@@ -103,6 +106,9 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
     } else if (arg == "--level-set") {
       if (!value(v) || v.empty()) return Parsed::Fail("--level-set takes a file path");
       cl.levelSetPath = v;
+    } else if (arg == "--edit") {
+      if (!value(v) || v.empty()) return Parsed::Fail("--edit takes a level file path");
+      cl.editPath = v;
     } else if (arg == "--window") {
       if (!value(v) || !ParseSize(v, cl.windowWidth, cl.windowHeight))
         return Parsed::Fail("--window takes a size WxH, each from 64 to 8192 pixels (720x1280, say)");

@@ -27,6 +27,8 @@ struct CommandLine {
   std::string prefsPath;     // empty: the user's data directory
   std::string levelSetPath;  // empty: the shipped level set
   std::string assetsPath;    // empty: looked for (see app/asset_paths.h)
+  // Opens the level editor on this level file (made when it does not exist yet).
+  std::string editPath;
   bool help = false;
   bool version = false;  // print the versions of the game and its libraries, and exit
   // Where the progression events go: empty for the default log in a window (and none headless),

@@ -9,8 +9,8 @@
 
 #include "app/analytics_report.h"
 #include "app/game_session.h"
-#include "app/service_backends.h"
 #include "app/headless_limits.h"
+#include "app/service_backends.h"
 #include "platform/app/headless_host.h"
 #include "platform/app/sdl_host.h"
 #include "platform/core/log.h"

@@ -110,7 +110,6 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   using Created = engine::Result<std::unique_ptr<GameSession>>;
   std::unique_ptr<GameSession> game(new GameSession());
   game->assets_ = std::make_unique<GameAssets>();
-  game->assets_->UseSoundFolder(std::filesystem::path(SPRUNG_ASSETS_DIR) / "sounds");
   game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
   const engine::Result<std::filesystem::path> setPath = LevelSetPath(options);
   if (!setPath) return Created::Fail(setPath.error());
@@ -119,18 +118,44 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
 
   auto prefs = OpenPrefs(options);
   if (!prefs) return Created::Fail(prefs.error());
+  game->Build(options, out, player, std::move(backends), std::move(*prefs));
+  return Created::Ok(std::move(game));
+}
+
+engine::Result<std::unique_ptr<GameSession>> GameSession::Create(
+    const CommandLine& options, std::ostream& out, const std::vector<LevelDescription>& levels,
+    std::unique_ptr<engine::PreferenceStore> prefs, Player player, engine::BackendSet backends) {
+  using Created = engine::Result<std::unique_ptr<GameSession>>;
+  if (levels.empty()) return Created::Fail("no level to play");
+  std::unique_ptr<GameSession> game(new GameSession());
+  game->assets_ = std::make_unique<GameAssets>();
+  game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
+  for (const LevelDescription& level : levels) {
+    game->assets_->levelTemplates.push_back(MakeLevelTemplate(level, *game->assets_, *game->templates_));
+    game->raceDistances_.push_back(level.finishLine.z - level.midSpawnPos.z);
+    game->assets_->levelSet.Add(game->assets_->levelTemplates.back().get());
+  }
+  game->Build(options, out, player, std::move(backends), std::move(prefs));
+  return Created::Ok(std::move(game));
+}
+
+void GameSession::Build(const CommandLine& options, std::ostream& out, Player player,
+                        engine::BackendSet backends, std::unique_ptr<engine::PreferenceStore> prefs) {
+  GameSession* game = this;
   game->backends_ = std::move(backends);
   game->engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = options.seed});
   engine::Engine& engine = *game->engine_;
   game->attached_ = std::make_unique<engine::BackendAttachment>(engine, game->backends_);
-  engine.System<engine::Preferences>().SetStore(std::move(*prefs));
+  engine.System<engine::Preferences>().SetStore(std::move(prefs));
   // Levels played in an earlier run load the navigation mesh built then.
   engine::NavigationSystem::Active(engine).Cache().SetDirectory(engine::DefaultNavMeshCacheDirectory());
   engine::Screen::Of(engine).SetSize(options.windowWidth, options.windowHeight);
   // The sprites sit with the levels in the assets folder the run found (installed or in the clone).
   const engine::Result<AssetFolder> found = FindAssets(ProcessAssetSearch(options.assetsPath));
-  RegisterGameSprites(engine::SpriteLibrary::Of(engine),
-                      (found ? found->dir : std::filesystem::path(SPRUNG_ASSETS_DIR)) / "sprites");
+  // The sounds likewise; a set's clips are only named here and load as the scene is built.
+  const std::filesystem::path assetsDir = found ? found->dir : std::filesystem::path(SPRUNG_ASSETS_DIR);
+  RegisterGameSprites(engine::SpriteLibrary::Of(engine), assetsDir / "sprites");
+  game->assets_->UseSoundFolder(assetsDir / "sounds");
   GameAssets& a = *game->assets_;
 
   // The players bind before the scene, so each line is printed before the
@@ -170,5 +195,4 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
     AddStickOverlay(*game->scene_.canvas, stick);
   }
   AddUnsavedProgressNotice(*game->scene_.canvas);
-  return Created::Ok(std::move(game));
 }

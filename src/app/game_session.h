@@ -15,7 +15,9 @@
 #include "platform/app/backend_set.h"
 #include "platform/core/engine.h"
 #include "platform/core/result.h"
+#include "platform/prefs/preference_store.h"
 #include "scene/game_assets.h"
+#include "scene/level_description.h"
 #include "scene/main_scene.h"
 #include "scene/race_templates.h"
 
@@ -34,6 +36,14 @@ class GameSession {
   static engine::Result<std::unique_ptr<GameSession>> Create(
       const CommandLine& options, std::ostream& out, Player player = Player::Autopilot,
       engine::BackendSet backends = engine::BackendSet::Null());
+  // The same game on levels already read (a level being authored, or one
+  // simulated many times), none of them a tutorial level, keeping progress in
+  // `prefs` instead of a file. The options' level set and prefs path are not
+  // read.
+  static engine::Result<std::unique_ptr<GameSession>> Create(
+      const CommandLine& options, std::ostream& out, const std::vector<LevelDescription>& levels,
+      std::unique_ptr<engine::PreferenceStore> prefs, Player player = Player::Autopilot,
+      engine::BackendSet backends = engine::BackendSet::Null());
 
   engine::Engine& engine() { return *engine_; }
   engine::BackendSet& backends() { return backends_; }
@@ -49,6 +59,8 @@ class GameSession {
 
  private:
   GameSession() = default;
+  void Build(const CommandLine& options, std::ostream& out, Player player, engine::BackendSet backends,
+             std::unique_ptr<engine::PreferenceStore> prefs);
 
   // Declaration order is teardown order in reverse: the engine (and so the
   // scene) goes before the templates and assets its components point at and

@@ -8,4 +8,7 @@ inline constexpr int kRunner = 9;
 inline constexpr int kFinish = 10;  // the finish line
 inline constexpr int kWall = 11;
 inline constexpr int kSpring = 12;  // spring pads' trigger volumes
+// The launch tutorial's pad, which takes only the player's runner: off the
+// rivals' spring layer, or a rival that detours to it would wait there for good.
+inline constexpr int kTutorialSpring = 13;
 }  // namespace layers

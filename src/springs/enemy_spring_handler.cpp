@@ -34,9 +34,14 @@ engine::Routine EnemySpringHandler::JumpRoutine() {
 }
 
 engine::Routine EnemySpringHandler::WaitForGrounded() {
+  // Getting the agent going again is ResumeRunning's, which the base calls after a landing away
+  // from springs, and also when the rival leaves a spring's volume that never took it. Landed
+  // on a spring, that spring's lock keeps the agent stopped.
   co_await RunnerSpringHandler::WaitForGrounded();
-  // Landed on a spring: that spring's lock keeps the agent stopped.
-  if (isOnSpring) co_return;
+}
+
+void EnemySpringHandler::ResumeRunning() {
+  RunnerSpringHandler::ResumeRunning();
   runnerAnimation->IsInRunCycle = true;
   ai->SetCanMove(true);
 }

@@ -28,8 +28,10 @@ class EnemySpringHandler : public RunnerSpringHandler {
   void DeclareReferences(engine::ReferenceCheck& check) const override;
 
  protected:
-  // The base flight and landing; then, unless on a spring, run cycle on and the agent moving.
+  // The base flight and landing (which resumes running unless on a spring).
   engine::Routine WaitForGrounded() override;
+  // The base's, and the agent moving again.
+  void ResumeRunning() override;
 
  private:
   engine::Routine JumpRoutine();

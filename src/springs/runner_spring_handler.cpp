@@ -45,6 +45,7 @@ engine::Routine RunnerSpringHandler::RecordStartingParent() {
 void RunnerSpringHandler::LockToSpring(SpringBehaviour& springBehaviour) {
   spring = &springBehaviour;
   heldBySpring_ = true;
+  waitingOnSpring_ = false;
   runner->SetEnabled(false);
   isLockedInSpring = true;
   rigidbody->SetKinematic(true);
@@ -98,7 +99,14 @@ engine::Routine RunnerSpringHandler::WaitForGrounded() {
   onLandedAfterJump.Invoke();
   co_await engine::WaitForSeconds{kLandingPauseSeconds};
   // Standing in a spring's volume: that spring takes over (or will, once it is free).
-  if (isOnSpring) co_return;
+  if (isOnSpring) {
+    waitingOnSpring_ = true;
+    co_return;
+  }
+  ResumeRunning();
+}
+
+void RunnerSpringHandler::ResumeRunning() {
   runner->SetEnabled(true);
   runnerAnimation->SetInRunCycle();
   spring.Reset();
@@ -111,5 +119,10 @@ void RunnerSpringHandler::OnTriggerStay(engine::Collider& other) {
 }
 
 void RunnerSpringHandler::OnTriggerExit(engine::Collider& other) {
-  if (other.gameObject().GetComponent<SpringBehaviour>()) isOnSpring = false;
+  if (!other.gameObject().GetComponent<SpringBehaviour>()) return;
+  isOnSpring = false;
+  if (waitingOnSpring_ && !heldBySpring_) {
+    waitingOnSpring_ = false;
+    ResumeRunning();
+  }
 }

@@ -51,6 +51,8 @@ class RunnerSpringHandler : public engine::Component {
   // and restored when the runner leaves a pad.
   engine::Handle<engine::GameObject> startingParent;
   bool heldBySpring_ = false;  // from a lock to the throw
+  // Landed inside a spring's volume and left standing for that spring to take it.
+  bool waitingOnSpring_ = false;
 
  public:
   // The template's binding of the four required references.
@@ -83,12 +85,17 @@ class RunnerSpringHandler : public engine::Component {
   void DeclareReferences(engine::ReferenceCheck& check) const override;
   void Start() override;
   void OnTriggerStay(engine::Collider& other) override;
+  // Leaving a spring's volume while waiting there after a landing (the spring
+  // was taken, or resetting, and never locked the runner) runs again: nothing
+  // else would, and the runner would stand there for good.
   void OnTriggerExit(engine::Collider& other) override;
 
  protected:
   // The flight: flying animation, 0.2 s, then waits (without limit) for ground, plays the
   // landing, 0.5 s; then, unless the runner stands in a spring's volume, running again.
   virtual engine::Routine WaitForGrounded();
+  // Back to running after a landing: movement on, the run cycle, the spring forgotten.
+  virtual void ResumeRunning();
 
  private:
   engine::Routine RecordStartingParent();

@@ -20,10 +20,11 @@ TEST(CommandLine, Defaults) {
 }
 
 TEST(CommandLine, AcceptsEveryOption) {
-  const engine::Result<CommandLine> r =
-      ParseCommandLine({"--headless", "--levels", "12", "--seed", "99", "--prefs", "/tmp/p.json",
-                        "--level-set", "my/set.json", "--window", "1080x1920", "--screenshot", "shot.png",
-                        "--at", "4.5", "--help", "--assets", "/opt/sprung/data", "--version"});
+  const engine::Result<CommandLine> r = ParseCommandLine(
+      {"--headless",  "--levels",    "12",           "--seed",   "99",        "--prefs",
+       "/tmp/p.json", "--level-set", "my/set.json",  "--window", "1080x1920", "--screenshot",
+       "shot.png",    "--at",        "4.5",          "--help",   "--assets",  "/opt/sprung/data",
+       "--version",   "--edit",      "my/level.json"});
   ASSERT_TRUE(r) << r.error();
   EXPECT_TRUE(r->headless);
   EXPECT_EQ(r->levels, 12);
@@ -35,6 +36,7 @@ TEST(CommandLine, AcceptsEveryOption) {
   EXPECT_EQ(r->seed, 99u);
   EXPECT_EQ(r->prefsPath, "/tmp/p.json");
   EXPECT_EQ(r->levelSetPath, "my/set.json");
+  EXPECT_EQ(r->editPath, "my/level.json");
   EXPECT_TRUE(r->help);
   EXPECT_EQ(r->assetsPath, "/opt/sprung/data");
   EXPECT_TRUE(r->version);
@@ -62,6 +64,8 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
       {{"--assets", ""}, "--assets"},
       {{"--analytics"}, "--analytics"},
       {{"--analytics", ""}, "--analytics"},
+      {{"--edit"}, "--edit"},
+      {{"--edit", ""}, "--edit"},
       {{"--fast"}, "unknown option '--fast'"},
   };
   for (const auto& [args, reason] : cases) {

@@ -270,6 +270,34 @@ TEST_F(SpringCycle, LandingStraightOnAFreeSpringLocksAtOnceAndStaysDisabled) {
   EXPECT_TRUE(Body(h).IsKinematic());
 }
 
+// The spring it landed in is held by another runner, so it never takes this
+// one; a runner that then slides or is pushed out of the volume runs on.
+TEST_F(SpringCycle, LandingInATakenSpringsVolumeWaitsThereAndRunsOnOnceOutOfIt) {
+  Floor();
+  SpringBehaviour& first = MakeSpring(kSpringAt);
+  const engine::Vector3 secondAt{0, 1.05f, 15};
+  SpringBehaviour& second = MakeSpring(secondAt);
+  RunnerSpringHandler& holder = LockedRunner(second, secondAt);
+  RunnerSpringHandler& h = LockedRunner(first);
+  Frames(10);
+  h.ActivateSpring();
+  StepUntil([&] { return !Body(h).IsKinematic(); });
+  Frames(2);
+  h.transform().SetPosition({0.8f, 2.5f, secondAt.z});
+  Body(h).SetVelocity({0, 0, 0});
+  StepUntil([&] { return Fired(h, "land"); }, 200);
+  Frames(40);  // the landing's pause is over
+  EXPECT_EQ(second.LockedRunner(), &holder);
+  EXPECT_TRUE(h.IsOnSpring());
+  EXPECT_FALSE(Behaviour(h).enabled()) << "standing in a spring's volume, it waits for that spring";
+  h.transform().SetPosition({3.5f, 1, secondAt.z});
+  Frames(3);
+  EXPECT_FALSE(h.IsOnSpring());
+  EXPECT_TRUE(Behaviour(h).enabled());
+  EXPECT_EQ(h.Spring(), nullptr);
+  EXPECT_FALSE(Body(h).IsKinematic());
+}
+
 TEST_F(SpringCycle, DisabledSpringIgnoresItsApexAndKeepsItsRunner) {
   Floor();
   SpringBehaviour& s = MakeSpring(kSpringAt);

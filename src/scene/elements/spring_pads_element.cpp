@@ -136,7 +136,8 @@ LevelElementBuild PrepareSpringPads(const LevelDescription& d, GameAssets& a, co
     if (tutorial) {
       engine::GameObject& pad = group.CreateChild("Tutorial Spring");
       PlaceSpring(pad, *tutorial);
-      TutorialSpringBehaviour& spring = BuildTutorialSpringPad(pad, layers::kSpring, &a.playerEnteredSpring);
+      TutorialSpringBehaviour& spring =
+          BuildTutorialSpringPad(pad, layers::kTutorialSpring, &a.playerEnteredSpring);
       spring.MaxJumpAngle = tutorial->MaxJumpAngle;
       spring.resetDelay = tutorial->resetDelay;
     }

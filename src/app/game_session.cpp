@@ -173,7 +173,7 @@ void GameSession::Build(const CommandLine& options, std::ostream& out, Player pl
     game->pilot_->finishedRunners = &a.finishedRunners;
     BindAutopilot(a, *game->pilot_, *game->report_);
     // Rivals on a long track come in long after the player: the wait grows with it.
-    a.onLevelLoaded.AddListener([session = game.get()] {
+    a.onLevelLoaded.AddListener([session = game] {
       session->pilot_->rivalWaitSeconds =
           RivalWaitSeconds(session->RaceDistance(session->assets_->currentLevel.Value()));
     });

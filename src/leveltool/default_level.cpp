@@ -25,6 +25,9 @@ LevelDescription DefaultLevel(float floorLength, int runners) {
   t.startingPlatformWidth = 8;
   t.endingPlatformLength = 14;
   t.endingPlatformWidth = 10;
+  // The shipped levels' scenery density: the builder's default of 1 is a carpet of cubes that a
+  // long track cannot afford.
+  t.EmissionAreaRate = 0.35f;
   const float endingStart = t.FloorLength + t.EndingPlatformOffset;
   d.midSpawnPos = {0, 0, -3};
   d.endingSpawnPos = {0, 0, endingStart + t.endingPlatformLength - 1};

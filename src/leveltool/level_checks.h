@@ -18,9 +18,8 @@
 #include <vector>
 
 #include "scene/level_description.h"
+#include "scene/level_geometry.h"
 
-// A runner's capsule radius: a landing counts only with the whole runner on the track.
-inline constexpr float kRunnerRadius = 0.35f;
 // A spring's trigger is this wide; ending springs stand side by side.
 inline constexpr float kSpringWidth = 2.0f;
 

@@ -48,9 +48,11 @@ TEST(GeometryProblems, AFloorEndThatTheEndingSpringsLeaveOpen) {
 TEST(GeometryProblems, NoGapAndAThrowIntoTheGapAreEachOneLine) {
   LevelDescription level = DefaultLevel(40, 5);
   level.track.EndingPlatformOffset = 0;
+  EXPECT_TRUE(
+      Mentions(GeometryProblems(level, "a.json"), "a.json: track.endingPlatformOffset: must be more than 0"));
+  level = DefaultLevel(40, 5);
   level.springs.push_back({{0, 0, 36}, 0, 10, 1, false});
   const auto problems = GeometryProblems(level, "a.json");
-  EXPECT_TRUE(Mentions(problems, "a.json: track.endingPlatformOffset: must be more than 0"));
   EXPECT_TRUE(Mentions(problems, "a.json: springs[4]: at z 36"));
 }
 

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/user_dirs.h"
 #include "platform/nav/fnv1a.h"
 
 namespace engine {
@@ -133,14 +134,6 @@ std::optional<std::string> WriteEntry(const std::filesystem::path& file, uint64_
   return error;
 }
 
-// A base directory is only trusted when absolute, as the XDG rules say.
-std::filesystem::path AbsoluteDirFromEnv(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return {};
-  std::filesystem::path dir(value);
-  return dir.is_absolute() ? dir : std::filesystem::path();
-}
-
 }  // namespace
 
 NavMeshCache::NavMeshCache(std::filesystem::path directory) : directory_(std::move(directory)) {}
@@ -187,13 +180,8 @@ const std::vector<uint8_t>& NavMeshCache::Remember(uint64_t key, std::vector<uin
 }
 
 std::filesystem::path DefaultNavMeshCacheDirectory() {
-  std::filesystem::path cacheHome = AbsoluteDirFromEnv("XDG_CACHE_HOME");
-  if (cacheHome.empty()) {
-    const std::filesystem::path home = AbsoluteDirFromEnv("HOME");
-    if (home.empty()) return {};
-    cacheHome = home / ".cache";
-  }
-  return cacheHome / "sprung" / "navmesh";
+  const std::filesystem::path dir = SprungUserDir("XDG_CACHE_HOME", ".cache");
+  return dir.empty() ? dir : dir / "navmesh";
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/user_dirs.h"
 
 namespace engine {
 namespace {
@@ -19,15 +20,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kProgression = "progression";
 constexpr std::string_view kActivation = "activation";
-
-// A base directory is only trusted when absolute: a relative one would move the log around with
-// the working directory.
-std::filesystem::path AbsoluteDirFromEnv(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return {};
-  std::filesystem::path dir(value);
-  return dir.is_absolute() ? dir : std::filesystem::path();
-}
 
 std::optional<ProgressionStatus> StatusNamed(std::string_view name) {
   for (ProgressionStatus s :
@@ -114,13 +106,9 @@ Status ReadOne(const std::filesystem::path& file, std::vector<AnalyticsRecord>& 
 }  // namespace
 
 std::filesystem::path DefaultAnalyticsPath() {
-  std::filesystem::path stateHome = AbsoluteDirFromEnv("XDG_STATE_HOME");
-  if (stateHome.empty()) {
-    const std::filesystem::path home = AbsoluteDirFromEnv("HOME");
-    if (home.empty()) return {};
-    stateHome = home / ".local" / "state";
-  }
-  return stateHome / "sprung" / "analytics.jsonl";
+  const std::filesystem::path dir =
+      SprungUserDir("XDG_STATE_HOME", std::filesystem::path(".local") / "state");
+  return dir.empty() ? dir : dir / "analytics.jsonl";
 }
 
 std::filesystem::path RotatedAnalyticsPath(const std::filesystem::path& path) {

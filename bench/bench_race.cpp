@@ -1,5 +1,6 @@
 #include "bench_race.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,9 @@ std::filesystem::path WriteLevelSet(int runners, int length) {
       ("sprung-game-bench-" + std::to_string(runners) + "-" + std::to_string(length));
   std::filesystem::create_directories(dir);
   const float end = static_cast<float>(length);
+  // The shipped scenery density, thinned on tracks so long that its cubes would
+  // pass what a level file may ask for (40 wide, 20.4 beyond the floor).
+  const double sceneryRate = std::min(0.35, 19000.0 / (40.0 * (length + 20.4)));
   std::ostringstream springs;
   for (int i = 0; i < 5; ++i) {
     springs << (i ? ", " : "") << R"({"position": [)" << (i - 2) * 2 << ", 0, " << end - 0.3f
@@ -26,7 +30,8 @@ std::filesystem::path WriteLevelSet(int runners, int length) {
     "track": {"floorLength": )" << length
                                     << R"(, "endingPlatformOffset": 0.4, "floorWidth": 10,
               "sideWallHeight": 2.5, "startingPlatformLength": 6, "startingPlatformWidth": 10,
-              "endingPlatformLength": 14, "endingPlatformWidth": 10, "emissionAreaRate": 0.35},
+              "endingPlatformLength": 14, "endingPlatformWidth": 10, "emissionAreaRate": )"
+                                    << sceneryRate << R"(},
     "midSpawnPos": [0, 0, -3], "endingSpawnPos": [0, 0, )"
                                     << end + 10 << R"(],
     "finishLine": {"z": )" << end + 1

@@ -252,31 +252,52 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EveryRunnerFinishes,
                          ::testing::Values(RaceBatch{11, 0}, RaceBatch{12, 5}, RaceBatch{13, 3},
                                            RaceBatch{14, 1}));
 
+// Plays one straight level `length` long for two runners, with the ending
+// springs across its far end and scenery `sceneryRate` dense (every cube is
+// stepped each frame, so a long track's test keeps few), and returns the run's
+// output.
+std::string PlayStraightTrack(const std::filesystem::path& dir, int length, const char* sceneryRate) {
+  std::ostringstream springs;
+  for (int x = -4; x <= 4; x += 2)
+    springs << (x > -4 ? ", " : "") << R"({"position": [)" << x << ", 0, " << length - 0.3
+            << R"(], "maxJumpAngle": 40, "isEndingSpring": true})";
+  std::ofstream(dir / "long.json")
+      << R"({
+    "name": "Long Run", "runnerCount": 2, "centerPlayerOnStartLane": true,
+    "track": {"floorLength": )"
+      << length << R"(, "endingPlatformOffset": 0.4, "floorWidth": 10, "sideWallHeight": 2.5,
+              "startingPlatformLength": 6, "startingPlatformWidth": 10,
+              "endingPlatformLength": 14, "endingPlatformWidth": 10, "emissionAreaRate": )"
+      << sceneryRate << R"(},
+    "midSpawnPos": [0, 0, -3], "endingSpawnPos": [0, 0, )"
+      << length + 10 << R"(],
+    "finishLine": {"z": )"
+      << length + 1 << R"(, "size": [10, 4, 1.2]},
+    "springs": [)"
+      << springs.str() << "]}";
+  std::ofstream(dir / "set.json") << R"({"levels": ["long.json"]})";
+  CommandLine options;
+  options.levels = 1;
+  options.prefsPath = (dir / "prefs.json").string();
+  options.levelSetPath = (dir / "set.json").string();
+  std::ostringstream out;
+  EXPECT_EQ(RunGame(options, out), 0) << out.str();
+  return out.str();
+}
+
 // A 600-unit track takes the player two minutes and its rival longer: the headless limits
 // grow with the track, so the level is played to its end.
 TEST_F(GameRun, ALongTrackIsPlayedToItsEnd) {
-  std::ofstream(dir_ / "long.json") << R"({
-    "name": "Long Run", "runnerCount": 2, "centerPlayerOnStartLane": true,
-    "track": {"floorLength": 600, "endingPlatformOffset": 0.4, "floorWidth": 10, "sideWallHeight": 2.5,
-              "startingPlatformLength": 6, "startingPlatformWidth": 10,
-              "endingPlatformLength": 14, "endingPlatformWidth": 10, "emissionAreaRate": 0.35},
-    "midSpawnPos": [0, 0, -3], "endingSpawnPos": [0, 0, 610],
-    "finishLine": {"z": 601, "size": [10, 4, 1.2]},
-    "springs": [
-      {"position": [-4, 0, 599.7], "maxJumpAngle": 40, "isEndingSpring": true},
-      {"position": [-2, 0, 599.7], "maxJumpAngle": 40, "isEndingSpring": true},
-      {"position": [0, 0, 599.7], "maxJumpAngle": 40, "isEndingSpring": true},
-      {"position": [2, 0, 599.7], "maxJumpAngle": 40, "isEndingSpring": true},
-      {"position": [4, 0, 599.7], "maxJumpAngle": 40, "isEndingSpring": true}]})";
-  std::ofstream(dir_ / "set.json") << R"({"levels": ["long.json"]})";
-  CommandLine options;
-  options.levels = 1;
-  options.prefsPath = (dir_ / "prefs.json").string();
-  options.levelSetPath = (dir_ / "set.json").string();
-  std::ostringstream out;
-  EXPECT_EQ(RunGame(options, out), 0) << out.str();
-  EXPECT_NE(out.str().find("level 1: every runner finished"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("unfinished runners 0"), std::string::npos) << out.str();
+  const std::string out = PlayStraightTrack(dir_, 600, "0.35");
+  EXPECT_NE(out.find("level 1: every runner finished"), std::string::npos) << out;
+  EXPECT_NE(out.find("unfinished runners 0"), std::string::npos) << out;
+}
+
+// Far longer than one box of floor: both runners keep their footing all the way.
+TEST_F(GameRun, ATrackAsLongAsTheNavigationMeshCoversIsPlayedToItsEnd) {
+  const std::string out = PlayStraightTrack(dir_, 1700, "0.01");
+  EXPECT_NE(out.find("level 1: every runner finished"), std::string::npos) << out;
+  EXPECT_NE(out.find("unfinished runners 0"), std::string::npos) << out;
 }
 
 TEST_F(GameRun, ScreenshotWritesTheFrameAsAPngOrSaysWhyNot) {

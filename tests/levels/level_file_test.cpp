@@ -293,7 +293,7 @@ std::vector<MalformedLevel> MalformedLevels() {
       {"gap as a word", [](J& j) { j["track"]["endingPlatformOffset"] = "far"; }, "",
        "track.endingPlatformOffset", "must be a number, got \"far\""},
       {"absurd floor length", [](J& j) { j["track"]["floorLength"] = 20000; }, "", "track.floorLength",
-       "must be a number of 1000 or less, got 20000"},
+       "must be a number of 10000 or less, got 20000"},
       {"particle rate as a boolean", [](J& j) { j["track"]["emissionAreaRate"] = true; }, "",
        "track.emissionAreaRate", "must be a number, got true"},
       {"spawn point with two numbers",
@@ -430,8 +430,6 @@ std::vector<MalformedLevel> UnplayableLevels() {
       {"floor too narrow for the rivals' way", [](J& j) { j["track"]["floorWidth"] = 1.2; }, "",
        "track.floorWidth",
        "must be at least 1.6 so that the rivals' navigation mesh leaves them a way along it, got 1.2"},
-      {"floor too long for runners to stand on", [](J& j) { j["track"]["floorLength"] = 1000.5; }, "",
-       "track.floorLength", "must be a number of 1000 or less, got 1000.5"},
       {"track too wide for the navigation mesh", [](J& j) { j["track"]["endingPlatformWidth"] = 2000; }, "",
        "track",
        "the floors span 2000 across by 51 along, more than the rivals' navigation mesh covers with its 0.2 "
@@ -454,12 +452,14 @@ TEST_F(LevelFile, RefusesLevelsWhoseRaceCouldNeverEnd) {
   }
 }
 
-TEST_F(LevelFile, AcceptsTheLongestFloorRunnersCanStandOn) {
+// Long floors are laid as several boxes, so their length is bounded only by
+// what the rivals' navigation mesh covers.
+TEST_F(LevelFile, AcceptsAFloorFarLongerThanOneBoxOfIt) {
   Json level = GoodLevel();
-  level["track"]["floorLength"] = 1000;
-  level["endingSpawnPos"] = Json::array({1, 0, 1005});
-  level["finishLine"]["z"] = 1000.875;
-  level["springs"][1]["position"][2] = 999.625;
+  level["track"]["floorLength"] = 1700;
+  level["endingSpawnPos"] = Json::array({1, 0, 1705});
+  level["finishLine"]["z"] = 1700.875;
+  level["springs"][1]["position"][2] = 1699.625;
   const fs::path path = dir / "long.json";
   WriteFile(path, level.dump());
   const engine::Result<LevelDescription> result = LoadLevelFile(path);

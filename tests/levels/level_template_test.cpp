@@ -7,7 +7,9 @@
 #include "levels/platform_builder.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
 #include "scene/layers.h"
 
@@ -143,6 +145,80 @@ TEST_F(LevelWalls, ScenerySpreadsItsCubesOverTheAreaBelowTheTrack) {
   engine.StepFrames(3600, 1.0f / 60);
   for (const engine::Particle& p : cubes.Particles())
     ASSERT_LT(cubes.WorldPosition(p).y + p.size / 2, -1);
+}
+
+// A track as long as the longest the rivals' navigation mesh covers.
+LevelDescription LongTrack() {
+  LevelDescription level = StepTrack();
+  level.name = "Long";
+  level.track.FloorLength = 1700;
+  level.track.floorWidth = 10;
+  level.track.startingPlatformWidth = 10;
+  level.endingSpawnPos = {0, 0, 1706};
+  level.finishLine = {1701.4f, {10, 4, 1.2f}};
+  level.springs = {{{0, 0, 1699.7f}, 0, 40, 1, true}};
+  return level;
+}
+
+class LongTrackLevel : public ::testing::Test {
+ protected:
+  LongTrackLevel() : templates(assets) {
+    level = MakeLevelTemplate(LongTrack(), assets, templates);
+    engine.GetScene().Instantiate(*level);
+    engine.Step(1.0f / 60);
+  }
+
+  // A body the size of a runner's, standing at (x, 1, z) with its feet on the floor.
+  engine::Rigidbody& Runner(float x, float z) {
+    engine::GameObject& runner = engine.GetScene().CreateObject("Runner");
+    runner.SetLayer(layers::kRunner);
+    runner.transform().SetPosition({x, 1, z});
+    auto& body = runner.AddComponent<engine::Rigidbody>();
+    body.constraints = engine::RigidbodyConstraints::FreezeRotation;
+    auto& capsule = runner.AddComponent<engine::CapsuleCollider>();
+    capsule.radius = 0.35f;
+    capsule.height = 2;
+    return body;
+  }
+
+  GameAssets assets;
+  RaceTemplates templates;
+  std::unique_ptr<engine::Template> level;
+  engine::Engine engine;
+};
+
+// On one box this long a runner far along sank into the floor and stuck there.
+TEST_F(LongTrackLevel, ARunnerRunningAnywhereAlongItStaysOnTopOfTheFloor) {
+  for (const float z : {20.0f, 640.0f, 1275.0f, 1640.0f}) {
+    SCOPED_TRACE(z);
+    engine::Rigidbody& body = Runner(-2, z);
+    float lowest = 1;
+    for (int frame = 0; frame < 180; ++frame) {  // three seconds, across a few of the floor's joins
+      body.SetVelocity({0, body.Velocity().y, 6});
+      engine.Step(1.0f / 60);
+      lowest = std::min(lowest, body.Position().y);
+    }
+    EXPECT_NEAR(lowest, 1, 0.005f);
+    EXPECT_NEAR(body.Position().z, z + 18, 0.5f);
+    engine.GetScene().Destroy(body.gameObject());
+  }
+}
+
+TEST_F(LongTrackLevel, ItsFloorAndWallsLeaveNoOpeningAlongTheirWholeLength) {
+  const engine::LayerMask ground = engine::LayerMask::Of({layers::kGround});
+  const engine::LayerMask walls = engine::LayerMask::Of({layers::kWall});
+  for (float z = 0.05f; z < 1700.3f; z += 12.5f) {
+    SCOPED_TRACE(z);
+    engine::RaycastHit hit;
+    if (z < 1700) {
+      ASSERT_TRUE(engine::Raycast(engine, {3, 5, z}, {0, -1, 0}, 10, &hit, ground, false));
+      EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+    }
+    for (const float side : {-1.0f, 1.0f}) {  // the walls run on along the gap
+      ASSERT_TRUE(engine::Raycast(engine, {0, 1, z}, {side, 0, 0}, 10, &hit, walls, false));
+      EXPECT_NEAR(hit.distance, 5, 0.02f);
+    }
+  }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "scene/elements/track_element.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "levels/platform_builder.h"
 #include "platform/data/number_text.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "scene/elements/level_number_bounds.h"
 #include "scene/elements/static_box.h"
@@ -78,10 +81,10 @@ bool CheckPieceWidths(const engine::JsonValue& track, const LevelTrack& t) {
   return true;
 }
 
-// Runners stand on the floor through Bullet's box contacts, which lose precision on one very
-// long box: past about a thousand units a rival can sink in and stop for good (seen at 1700).
-// Until long floors are laid as several boxes, such a floor is refused.
-constexpr engine::NumberBounds kFloorLength{0, 1000};
+// A floor is only as long as any distance in a level: it is laid as boxes of
+// bounded length (kMaxBoxLength), so its length alone never costs a runner
+// its footing.
+constexpr engine::NumberBounds kFloorLength = kLength;
 
 bool ReadTrack(const engine::JsonValue& level, LevelDescription& d) {
   const engine::JsonValue j = level["track"];
@@ -104,19 +107,54 @@ bool ReadTrack(const engine::JsonValue& level, LevelDescription& d) {
          CheckNavBudget(j, t) && SceneryFits(j, t);
 }
 
-// A floor piece along its parent's z from `fromZ`, `length` long, with its top at y = 0.
-void Floor(engine::GameObject& parent, float fromZ, float length, float width, engine::Color colour) {
-  StaticBox(parent, "Floor", layers::kGround, {0, -kFloorThickness / 2, fromZ + length / 2},
-            {width, kFloorThickness, length}, colour);
+// Bullet's contacts between a runner's capsule and a box lose precision with
+// the box's size: on a box 1000 long a runner in its middle sinks a tenth into
+// it, on a longer one far enough to stick. A floor or wall of any length
+// collides as boxes no longer than this, end to end, on which a runner stands
+// within a ten-thousandth; a piece up to this long stays one box.
+constexpr float kMaxBoxLength = 100;
+
+// A StaticBox whose length along z (`size.z`, in a parent whose z scale is
+// `stretch`) may exceed kMaxBoxLength in the world: then its collider is cut
+// into equal boxes under one object, while one mesh still shows the whole
+// piece, so the cuts show nowhere (a see-through wall would show each end).
+void LongBox(engine::GameObject& parent, std::string_view name, int layer, engine::Vector3 centre,
+             engine::Vector3 size, engine::Color colour, float stretch) {
+  const int boxes = std::max(1, static_cast<int>(std::ceil(size.z * stretch / kMaxBoxLength)));
+  if (boxes == 1) {
+    StaticBox(parent, name, layer, centre, size, colour);
+    return;
+  }
+  engine::GameObject& piece = parent.CreateChild(name);
+  piece.SetLayer(layer);
+  piece.transform().SetLocalPosition(centre);
+  engine::GameObject& mesh = piece.CreateChild("Mesh");
+  mesh.transform().SetLocalScale(size);
+  mesh.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, colour);
+  const float along = size.z / static_cast<float>(boxes);
+  for (int i = 0; i < boxes; ++i)
+    StaticBox(piece, name, layer, {0, 0, -size.z / 2 + along * (static_cast<float>(i) + 0.5f)},
+              {size.x, size.y, along}, engine::Color{0, 0, 0, 0});
 }
 
-// Walls along both edges of a piece `width` wide, from `fromZ` to `toZ` of the parent's z.
+// A floor piece along its parent's z from `fromZ`, `length` long, with its top
+// at y = 0; `stretch` is the parent's z scale.
+void Floor(engine::GameObject& parent, float fromZ, float length, float width, engine::Color colour,
+           float stretch = 1) {
+  LongBox(parent, "Floor", layers::kGround, {0, -kFloorThickness / 2, fromZ + length / 2},
+          {width, kFloorThickness, length}, colour, stretch);
+}
+
+// Walls along both edges of a piece `width` wide, from `fromZ` to `toZ` of the
+// parent's z, whose z scale is `stretch`.
 void SideWalls(engine::GameObject& walls, const std::string& name, float fromZ, float toZ, float width,
-               float h) {
+               float h, float stretch = 1) {
   const float x = width / 2 + kWallThickness / 2;
   const engine::Vector3 size(kWallThickness, h, toZ - fromZ);
-  StaticBox(walls, name + "Left", layers::kWall, {-x, h / 2, (fromZ + toZ) / 2}, size);
-  StaticBox(walls, name + "Right", layers::kWall, {x, h / 2, (fromZ + toZ) / 2}, size);
+  LongBox(walls, name + "Left", layers::kWall, {-x, h / 2, (fromZ + toZ) / 2}, size, kLevelWallColour,
+          stretch);
+  LongBox(walls, name + "Right", layers::kWall, {x, h / 2, (fromZ + toZ) / 2}, size, kLevelWallColour,
+          stretch);
 }
 
 // Where the piece before `z` (widthBefore wide) meets the one after it: on
@@ -170,7 +208,7 @@ void BuildPlatforms(engine::GameObject& root, const LevelTrack& t) {
   EnvironmentCubes(platforms);
 
   Floor(starting, -t.startingPlatformLength, t.startingPlatformLength, t.startingPlatformWidth, kEndsColour);
-  Floor(central, 0, 1, t.floorWidth, kFloorColour);
+  Floor(central, 0, 1, t.floorWidth, kFloorColour, t.FloorLength);
   Floor(ending, 0, t.endingPlatformLength, t.endingPlatformWidth, kEndsColour);
 
   // Each piece has its own side walls, flush with its edges: walls at the
@@ -187,10 +225,12 @@ void BuildPlatforms(engine::GameObject& root, const LevelTrack& t) {
               {t.startingPlatformWidth + 2 * kWallThickness, h, kWallThickness});
     // The floor's walls run on along the gap in one piece, stretched with the
     // floor: a seam at the floor's end would bump a runner sliding along the
-    // wall there. A floor of no length stretches nothing, so the gap's walls
-    // then stand on their own.
+    // wall there. (A long wall's collider is cut all the same, but into
+    // boxes in one plane, which a runner sliding along crosses smoothly.) A
+    // floor of no length stretches nothing, so the gap's walls then stand on
+    // their own.
     if (t.FloorLength > 0) {
-      SideWalls(walls, "Floor", 0, (t.FloorLength + gap) / t.FloorLength, t.floorWidth, h);
+      SideWalls(walls, "Floor", 0, (t.FloorLength + gap) / t.FloorLength, t.floorWidth, h, t.FloorLength);
     } else if (gap > 0) {
       SideWalls(ending, "Gap", -gap, 0, t.floorWidth, h);
     }

@@ -1,8 +1,8 @@
 // Headless simulation speed of one race with 10 runners (nine rivals running
 // under their agents towards the ending springs), its heap allocations per
 // frame, and where the frame's time goes; then the same per-frame figures for
-// 2 to 10 runners on tracks of 50 to 3200 units, which should grow with the
-// runners and stay flat with the length.
+// 2 to 10 runners on tracks of 50 to 1600 units (a track much longer is past the rivals'
+// navigation grid and refused), which should grow with the runners and stay flat with the length.
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +39,7 @@ void BM_RaceScaling(benchmark::State& state) {
   bench::MeasureRaceFrames(state, *game);
 }
 BENCHMARK(BM_RaceScaling)
-    ->ArgsProduct({{2, 4, 6, 8, 10}, {50, 100, 200, 400, 800, 1600, 3200}})
+    ->ArgsProduct({{2, 4, 6, 8, 10}, {50, 100, 200, 400, 800, 1600}})
     ->ArgNames({"runners", "length"})
     ->Iterations(240);
 

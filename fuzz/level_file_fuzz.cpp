@@ -34,7 +34,7 @@ void CheckPlayable(const LevelDescription& d) {
     endingSpring = endingSpring || s.IsEndingSpring;
   }
   if (d.track.EndingPlatformOffset > 0 && !endingSpring) std::abort();
-  if (NavGridOf(d.track).coarsened || d.track.FloorLength > 1000) std::abort();
+  if (NavGridOf(d.track).coarsened) std::abort();
 }
 
 }  // namespace

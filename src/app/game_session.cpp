@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/input/game_controller.h"
 #include "platform/input/on_screen_stick.h"
+#include "platform/ui/ui_system.h"
 #include "platform/input/pointer.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/prefs/preferences.h"
@@ -181,7 +182,7 @@ void GameSession::Build(const CommandLine& options, std::ostream& out, Player pl
     // A person says the race is over by going on to the next level.
     a.requestNextLevel.AddListener(game->report_, &RaceReporter::OnRaceOver);
   }
-  game->scene_ = BuildMainScene(engine, a);
+  game->scene_ = BuildMainScene(engine, a, MainSceneSettings{.fadeBetweenLevels = true});
   LaunchTutorial& tutorial = *game->scene_.launchTutorial;
   BindTutorialReporter(tutorial, *game->report_);
   if (game->pilot_) {
@@ -192,6 +193,11 @@ void GameSession::Build(const CommandLine& options, std::ostream& out, Player pl
   if (player == Player::Person) {
     auto& stick =
         engine::GameController::Of(engine).AddDevice<engine::OnScreenStick>(engine::Pointer::Of(engine));
+    // A press on a button (Next, the cog, the menu's switches) or on the open menu is not a stick.
+    stick.ignoresAt = [&engine, gate = game->scene_.settings.gate](engine::Vector2 p) {
+      const engine::UiSystem* ui = engine.FindSystem<engine::UiSystem>();
+      return (ui && ui->ButtonAt(p)) || gate->TakesPressAt(p);
+    };
     AddStickOverlay(*game->scene_.canvas, stick);
   }
   AddUnsavedProgressNotice(*game->scene_.canvas);

@@ -11,11 +11,11 @@
 #include "platform/core/log.h"
 #include "platform/input/game_controller.h"
 #include "platform/input/on_screen_stick.h"
-#include "platform/ui/ui_system.h"
 #include "platform/input/pointer.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/sprite_library.h"
+#include "platform/ui/ui_system.h"
 #include "scene/game_sprites.h"
 #include "scene/level_template.h"
 

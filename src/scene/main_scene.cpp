@@ -246,7 +246,8 @@ void BuildScreenFade(engine::GameObject& canvas, GameAssets& a, MainScene& s) {
   s.fade->fadeCompleted = &a.fadeCompleted;
   s.fade->startFaded = true;
   s.fade->SetEnabled(false);
-  Stretched(fade.gameObject(), "Cover").gameObject().AddComponent<engine::Image>().color = {0.02f, 0.03f, 0.06f, 1};
+  Stretched(fade.gameObject(), "Cover").gameObject().AddComponent<engine::Image>().color = {0.02f, 0.03f,
+                                                                                            0.06f, 1};
 }
 
 void SetShown(engine::Handle<engine::GameObject> object, bool shown) {
@@ -305,7 +306,8 @@ void BindRoad(GameAssets& a, MainScene& s) {
   a.raceEnd.AddListener(s.levelLabel, &Velmora::Widgets::UpdateLabelBehaviour::HideLabel);
   // The cog opens and closes the menu; each switch flips its value, and its picture follows the value.
   using Velmora::Widgets::ToggleButtonBehaviour;
-  s.settings.settingsButton->onClick.Add(s.settings.menu, &Velmora::Widgets::CollapsableMenuBehaviour::ToggleMenu);
+  s.settings.settingsButton->onClick.Add(s.settings.menu,
+                                         &Velmora::Widgets::CollapsableMenuBehaviour::ToggleMenu);
   s.settings.soundButton->onClick.Add(s.settings.sound, &ToggleButtonBehaviour::Toggle);
   s.settings.vibrationButton->onClick.Add(s.settings.vibration, &ToggleButtonBehaviour::Toggle);
   a.soundOn.AddListener([t = s.settings.sound](bool) { t->UpdateSprite(); });

@@ -56,7 +56,7 @@ struct MainScene {
   LaunchTutorial* launchTutorial = nullptr;                    // destroyed by its Init above the first level
   CameraManager* cameraManager = nullptr;
   CameraFollow* cameraFollow = nullptr;
-  SettingsMenu settings;                                // the cog's menu with the two switches
+  SettingsMenu settings;                                         // the cog's menu with the two switches
   Velmora::Widgets::UpdateLabelBehaviour* levelLabel = nullptr;  // "Level 3" during the race
   Velmora::Managers::FadeManagerBehaviour* fade = nullptr;       // covers the screen between levels
 

@@ -73,10 +73,10 @@ namespace {
 constexpr engine::Color kBacking{0.08f, 0.1f, 0.16f, 0.85f};
 constexpr engine::Color kCogColour{1.0f, 0.72f, 0.15f, 1};
 constexpr engine::Color kRowColour{1, 1, 1, 0.12f};
-constexpr float kCog = 150;     // the cog button's side, canvas units
-constexpr float kMargin = 30;   // from the screen's edges
-constexpr float kRow = 150;     // one switch's row
-constexpr float kWidth = 440;   // the panel's
+constexpr float kCog = 150;    // the cog button's side, canvas units
+constexpr float kMargin = 30;  // from the screen's edges
+constexpr float kRow = 150;    // one switch's row
+constexpr float kWidth = 440;  // the panel's
 
 engine::RectTransform& At(engine::GameObject& parent, const char* name, engine::Vector2 anchorMin,
                           engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 position,
@@ -127,7 +127,8 @@ ToggleButtonBehaviour& Switch(engine::GameObject& panel, const char* name, float
   toggle.offSprite = off;
   toggle.toggleVariable = &value;
 
-  engine::RectTransform& label = At(row.gameObject(), "Caption", {0, 0}, {1, 1}, {0.5f, 0.5f}, {70, 0}, {-160, 0});
+  engine::RectTransform& label =
+      At(row.gameObject(), "Caption", {0, 0}, {1, 1}, {0.5f, 0.5f}, {70, 0}, {-160, 0});
   auto& text = label.gameObject().AddComponent<engine::Text>();
   text.text = caption;
   text.fontSize = 60;
@@ -169,10 +170,9 @@ SettingsMenu BuildSettingsMenu(engine::GameObject& canvas, GameAssets& a) {
   m.menu->mask = &mask;
   mask.gameObject().AddComponent<AutoMenuCloseBehaviour>();
 
-  // Drawn after the panel: the panel slides out from behind the cog.
-  engine::RectTransform& cog =
-      At(root.gameObject(), "Settings Button", {1, 1}, {1, 1}, {1, 1}, {-kMargin - (kWidth - kCog) / 2, -kMargin},
-         {kCog, kCog});
+  // In the panel's top-right corner, drawn after the panel: the panel slides out from behind it.
+  engine::RectTransform& cog = At(root.gameObject(), "Settings Button", {1, 1}, {1, 1}, {1, 1},
+                                  {-kMargin - 20, -kMargin}, {kCog, kCog});
   auto& cogBacking = cog.gameObject().AddComponent<engine::Image>();
   cogBacking.sprite = "button";
   cogBacking.color = kBacking;

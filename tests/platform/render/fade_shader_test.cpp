@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cmath>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -119,7 +119,8 @@ TEST_P(FadeShader, ItCoversWhatIsBelowItAndNotWhatIsAbove) {
   EXPECT_EQ(At(kWidth * 3 / 4, kHeight / 4), (std::array<int, 3>{0, 0, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothApis, FadeShader, ::testing::Values(GraphicsApi::OpenGl33, GraphicsApi::OpenGlEs30),
+INSTANTIATE_TEST_SUITE_P(BothApis, FadeShader,
+                         ::testing::Values(GraphicsApi::OpenGl33, GraphicsApi::OpenGlEs30),
                          [](const ::testing::TestParamInfo<GraphicsApi>& api) {
                            return api.param == GraphicsApi::OpenGl33 ? "Gl33" : "GlEs30";
                          });

@@ -193,10 +193,13 @@ void GameSession::Build(const CommandLine& options, std::ostream& out, Player pl
   if (player == Player::Person) {
     auto& stick =
         engine::GameController::Of(engine).AddDevice<engine::OnScreenStick>(engine::Pointer::Of(engine));
-    // A press on a button (Next, the cog, the menu's switches) or on the open menu is not a stick.
-    stick.ignoresAt = [&engine, gate = game->scene_.settings.gate](engine::Vector2 p) {
+    // A press on the end panel's Next or on the settings menu is not a stick. (The prompt's tap
+    // area is a button too, but a press that dismisses the prompt may go on to steer.)
+    stick.ignoresAt = [&engine, s = &game->scene_](engine::Vector2 p) {
       const engine::UiSystem* ui = engine.FindSystem<engine::UiSystem>();
-      return (ui && ui->ButtonAt(p)) || gate->TakesPressAt(p);
+      const engine::Button* button = ui ? ui->ButtonAt(p) : nullptr;
+      return (button && (button == s->winNextButton || button == s->loseNextButton)) ||
+             s->settings.gate->TakesPressAt(p);
     };
     AddStickOverlay(*game->scene_.canvas, stick);
   }

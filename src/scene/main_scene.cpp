@@ -227,12 +227,12 @@ void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   s.levelLabel->label = &AddText(level, "", 80);
   s.levelLabel->HideLabel();
 
-  s.settings = BuildSettingsMenu(canvas, a);
-
   // The prompt panel (the start prompt and the launch tutorial's) draws above the race's interface.
   s.tutorialPanel = &BuildTutorialPanel(canvas);
   s.launchTutorial = &root.CreateChild("Launch Tutorial").AddComponent<LaunchTutorial>();
   s.launchTutorial->currentLevel = &a.currentLevel;
+  // Above the prompt panel, whose tap area covers the screen: the menu opens during the prompt.
+  s.settings = BuildSettingsMenu(canvas, a);
   // The menu's presses are not the race's: neither the prompt's dismissal nor the tutorial's.
   s.settings.gate->held = {s.gameManager, s.launchTutorial};
 }

@@ -114,7 +114,7 @@ ToggleButtonBehaviour& Switch(engine::GameObject& panel, const char* name, float
 
   // The icon is the switch's image; the toggle and its button sit on the icon's object, the
   // button taking hits over the whole row through the row's backing.
-  engine::RectTransform& slot = At(row.gameObject(), "Icon", {0, 0}, {0, 1}, {0, 0.5f}, {20, 0}, {110, -10});
+  engine::RectTransform& slot = At(row.gameObject(), "Icon", {0, 0}, {0, 1}, {0, 0.5f}, {24, 0}, {96, -30});
   auto& icon = slot.gameObject().AddComponent<engine::Image>();
   icon.color = {1, 1, 1, 1};
   icon.preserveAspect = true;
@@ -131,7 +131,7 @@ ToggleButtonBehaviour& Switch(engine::GameObject& panel, const char* name, float
       At(row.gameObject(), "Caption", {0, 0}, {1, 1}, {0.5f, 0.5f}, {70, 0}, {-160, 0});
   auto& text = label.gameObject().AddComponent<engine::Text>();
   text.text = caption;
-  text.fontSize = 60;
+  text.fontSize = 54;
   text.color = {1, 1, 1, 1};
   text.alignment = engine::TextAnchor::MiddleLeft;
   text.raycastTarget = false;

@@ -20,6 +20,7 @@
 #include "scene/layers.h"
 #include "scene/tutorial_panel.h"
 #include "services/analytics_init.h"
+#include "springs/player_spring_handler.h"
 #include "widgets/button_pressed_displacement.h"
 
 using Velmora::AnalyticsAdapter;
@@ -233,8 +234,14 @@ void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   s.launchTutorial->currentLevel = &a.currentLevel;
   // Above the prompt panel, whose tap area covers the screen: the menu opens during the prompt.
   s.settings = BuildSettingsMenu(canvas, a);
-  // The menu's presses are not the race's: neither the prompt's dismissal nor the tutorial's.
+  // The menu's presses are not the race's: neither the prompt's dismissal nor the tutorial's,
+  // nor the player's aim and launch on a spring (its runner's handler, once there is a runner).
   s.settings.gate->held = {s.gameManager, s.launchTutorial};
+  a.playerRunner.AddListener([gate = s.settings.gate, race = s.settings.gate->held](engine::Object* o) {
+    gate->held = race;
+    if (auto* runner = dynamic_cast<engine::GameObject*>(o))
+      gate->held.emplace_back(runner->GetComponent<PlayerSpringHandler>());
+  });
 }
 
 // The screen fade, above the whole interface. It starts covered, so the first level appears out

@@ -20,6 +20,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scene/game_assets.h"
+#include "springs/player_spring_handler.h"
 
 namespace {
 
@@ -95,7 +96,20 @@ TEST_F(InterfaceWiring, TheMenuTakesItsPressesAndAPressOutsideClosesIt) {
   const float hiddenY = menu().menu->menu->transform().LocalPosition().y;
   EXPECT_GT(hiddenY, 0) << "the panel waits behind the screen's top edge";
 
-  OpenMenu();
+  // From the cog's press to the frame after its release the player's aim and launch are held.
+  auto* runner = dynamic_cast<engine::GameObject*>(game->assets().playerRunner.Value());
+  ASSERT_NE(runner, nullptr);
+  const PlayerSpringHandler& aim = *runner->GetComponent<PlayerSpringHandler>();
+  pointer().PressAt(Centre(*menu().settingsButton));
+  game->Step();
+  EXPECT_FALSE(aim.enabled());
+  pointer().Release();
+  game->Step();
+  EXPECT_FALSE(aim.enabled());
+  game->Step();
+  EXPECT_TRUE(aim.enabled());
+  Frames(30);
+  ASSERT_TRUE(menu().menu->opened);
   EXPECT_NEAR(menu().menu->menu->transform().LocalPosition().y, 0, 1e-3f);
   // A press and a release on the open menu: the switch flips, the menu stays, the prompt stays.
   Tap(Centre(*menu().soundButton));

@@ -15,6 +15,7 @@
 #include "platform/nav/navigation_system.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/sprite_library.h"
+#include "platform/ui/ui_system.h"
 #include "scene/game_sprites.h"
 #include "scene/level_template.h"
 
@@ -181,7 +182,7 @@ void GameSession::Build(const CommandLine& options, std::ostream& out, Player pl
     // A person says the race is over by going on to the next level.
     a.requestNextLevel.AddListener(game->report_, &RaceReporter::OnRaceOver);
   }
-  game->scene_ = BuildMainScene(engine, a);
+  game->scene_ = BuildMainScene(engine, a, MainSceneSettings{.fadeBetweenLevels = true});
   LaunchTutorial& tutorial = *game->scene_.launchTutorial;
   BindTutorialReporter(tutorial, *game->report_);
   if (game->pilot_) {
@@ -192,6 +193,14 @@ void GameSession::Build(const CommandLine& options, std::ostream& out, Player pl
   if (player == Player::Person) {
     auto& stick =
         engine::GameController::Of(engine).AddDevice<engine::OnScreenStick>(engine::Pointer::Of(engine));
+    // A press on the end panel's Next or on the settings menu is not a stick. (The prompt's tap
+    // area is a button too, but a press that dismisses the prompt may go on to steer.)
+    stick.ignoresAt = [&engine, s = &game->scene_](engine::Vector2 p) {
+      const engine::UiSystem* ui = engine.FindSystem<engine::UiSystem>();
+      const engine::Button* button = ui ? ui->ButtonAt(p) : nullptr;
+      return (button && (button == s->winNextButton || button == s->loseNextButton)) ||
+             s->settings.gate->TakesPressAt(p);
+    };
     AddStickOverlay(*game->scene_.canvas, stick);
   }
   AddUnsavedProgressNotice(*game->scene_.canvas);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -78,6 +79,8 @@ class RaceProbe : public engine::Component {
 
 std::string Encode(const RaceOutcome& o) {
   std::ostringstream line;
+  // Every digit a float needs to read back as itself: a race played by a worker is the same race.
+  line.precision(std::numeric_limits<float>::max_digits10);
   line << o.ended << ' ' << o.playerWon << ' ' << o.everyoneFinished << ' ' << o.seconds << ' ' << o.launches
        << ' ' << o.rivalSpringWaits;
   return line.str();

@@ -41,6 +41,7 @@ struct GameAssets {
   engine::SignalChannel failLevel{"failLevel"};
   engine::SignalChannel onFirstRunnerFinished{"onFirstRunnerFinished"};
   engine::SignalChannel requestNextLevel{"requestNextLevel"};
+  engine::SignalChannel fadeCompleted{"fadeCompleted"};  // the screen is covered
   engine::SharedBool isGameWin{"isGameWin"};
 
   // Runners, finish and standings.

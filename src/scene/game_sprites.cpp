@@ -11,4 +11,12 @@ void RegisterGameSprites(engine::SpriteLibrary& library, const std::filesystem::
   png("panel", 28);
   png("arrow_down");
   library.Add("hand", engine::SpriteAsset::Glyph(engine::kIconFontPath, 0xF25A, 192));
+  auto icon = [&](const char* name, uint32_t codepoint) {
+    library.Add(name, engine::SpriteAsset::Glyph(engine::kIconFontPath, codepoint, 128));
+  };
+  icon("settings", 0xF013);
+  icon("sound_on", 0xF028);
+  icon("sound_off", 0xF026);
+  icon("vibration_on", 0xF0F3);
+  icon("vibration_off", 0xF1F6);
 }

@@ -20,6 +20,8 @@
 #include "scene/layers.h"
 #include "scene/tutorial_panel.h"
 #include "services/analytics_init.h"
+#include "springs/player_spring_handler.h"
+#include "widgets/button_pressed_displacement.h"
 
 using Velmora::AnalyticsAdapter;
 using Velmora::LevelLoaderAsync;
@@ -53,7 +55,7 @@ void BuildLevelManager(engine::GameObject& root, GameAssets& a, const MainSceneS
   s.levelLoader = &levels.CreateChild("Level Loader").AddComponent<LevelLoaderAsync>();
   s.levelLoader->onLevelLoaded = &a.onLevelLoaded;
   s.levelLoader->currentLevelObject = &a.currentLevelObject;
-  s.levelLoader->waitSignalBeforeLoad = settings.waitSignalBeforeLoad;
+  s.levelLoader->waitSignalBeforeLoad = settings.waitSignalBeforeLoad || settings.fadeBetweenLevels;
 }
 
 void BuildRaceDirector(engine::GameObject& root, GameAssets& a, MainScene& s) {
@@ -176,7 +178,12 @@ engine::Button& BuildEndPanel(engine::GameObject& canvas, GameAssets& a, const s
   image.color = kButtonColour;
   auto& next = button.gameObject().AddComponent<engine::Button>();
   next.targetGraphic = &image;
-  AddText(Stretched(button.gameObject(), "Label"), "Next", 90, kButtonTextColour);
+  engine::RectTransform& caption = Stretched(button.gameObject(), "Label");
+  AddText(caption, "Next", 90, kButtonTextColour);
+  auto& pressed = button.gameObject().AddComponent<Velmora::ButtonPressedDisplacement>();
+  pressed.textRect = &caption;
+  next.onPointerDown.Add(&pressed, &Velmora::ButtonPressedDisplacement::Down);
+  next.onPointerUp.Add(&pressed, &Velmora::ButtonPressedDisplacement::Up);
   panel.gameObject().SetActive(false);
   return next;
 }
@@ -209,10 +216,45 @@ void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   s.winNextButton = &BuildEndPanel(canvas, a, "Win Panel", "You win!", s.endPanel->winPanel);
   s.loseNextButton = &BuildEndPanel(canvas, a, "Lose Panel", "You lose", s.endPanel->losePanel);
 
+  // The level being played, at the top of the screen, from set-up to the finish.
+  engine::RectTransform& level = engine::CreateUiObject(canvas, "Level Label");
+  level.SetAnchors({0.5f, 1}, {0.5f, 1});
+  level.SetPivot({0.5f, 1});
+  level.SetAnchoredPosition({0, -50});
+  level.SetSizeDelta({560, 130});
+  s.levelLabel = &level.gameObject().AddComponent<Velmora::Widgets::UpdateLabelBehaviour>();
+  s.levelLabel->prependLabel = "Level ";
+  s.levelLabel->playedLevels = &a.levelsPlayed;
+  s.levelLabel->label = &AddText(level, "", 80);
+  s.levelLabel->HideLabel();
+
   // The prompt panel (the start prompt and the launch tutorial's) draws above the race's interface.
   s.tutorialPanel = &BuildTutorialPanel(canvas);
   s.launchTutorial = &root.CreateChild("Launch Tutorial").AddComponent<LaunchTutorial>();
   s.launchTutorial->currentLevel = &a.currentLevel;
+  // Above the prompt panel, whose tap area covers the screen: the menu opens during the prompt.
+  s.settings = BuildSettingsMenu(canvas, a);
+  // The menu's presses are not the race's: neither the prompt's dismissal nor the tutorial's,
+  // nor the player's aim and launch on a spring (its runner's handler, once there is a runner).
+  s.settings.gate->held = {s.gameManager, s.launchTutorial};
+  a.playerRunner.AddListener([gate = s.settings.gate, race = s.settings.gate->held](engine::Object* o) {
+    gate->held = race;
+    if (auto* runner = dynamic_cast<engine::GameObject*>(o))
+      gate->held.emplace_back(runner->GetComponent<PlayerSpringHandler>());
+  });
+}
+
+// The screen fade, above the whole interface. It starts covered, so the first level appears out
+// of it like every later one; while covered it takes the presses (no second click on Next).
+void BuildScreenFade(engine::GameObject& canvas, GameAssets& a, MainScene& s) {
+  engine::RectTransform& fade = Stretched(canvas, "Screen Fade");
+  s.fade = &fade.gameObject().AddComponent<Velmora::Managers::FadeManagerBehaviour>();
+  s.fade->transition = engine::AnimationCurve::EaseInOut(0, 0, 0.35f, 1);
+  s.fade->fadeCompleted = &a.fadeCompleted;
+  s.fade->startFaded = true;
+  s.fade->SetEnabled(false);
+  Stretched(fade.gameObject(), "Cover").gameObject().AddComponent<engine::Image>().color = {0.02f, 0.03f,
+                                                                                            0.06f, 1};
 }
 
 void SetShown(engine::Handle<engine::GameObject> object, bool shown) {
@@ -266,6 +308,24 @@ void BindRoad(GameAssets& a, MainScene& s) {
   a.playerLockedOnSpring.AddListener(s.cameraManager, &CameraManager::SetSpringMode);
   a.playerLanded.AddListener([&a, m = s.cameraManager] { RunUnlessFinished(a, *m); });
   a.raceEnd.AddListener(s.cameraManager, &CameraManager::SetEndingMode);
+  // The level's number shows from its set-up to its finish.
+  a.raceSetup.AddListener(s.levelLabel, &Velmora::Widgets::UpdateLabelBehaviour::ShowLabel);
+  a.raceEnd.AddListener(s.levelLabel, &Velmora::Widgets::UpdateLabelBehaviour::HideLabel);
+  // The cog opens and closes the menu; each switch flips its value, and its picture follows the value.
+  using Velmora::Widgets::ToggleButtonBehaviour;
+  s.settings.settingsButton->onClick.Add(s.settings.menu,
+                                         &Velmora::Widgets::CollapsableMenuBehaviour::ToggleMenu);
+  s.settings.soundButton->onClick.Add(s.settings.sound, &ToggleButtonBehaviour::Toggle);
+  s.settings.vibrationButton->onClick.Add(s.settings.vibration, &ToggleButtonBehaviour::Toggle);
+  a.soundOn.AddListener([t = s.settings.sound](bool) { t->UpdateSprite(); });
+  a.vibrationOn.AddListener([t = s.settings.vibration](bool) { t->UpdateSprite(); });
+}
+
+// Between levels: the request covers the screen, the load waits for it, the loaded level clears it.
+void BindScreenFade(GameAssets& a, MainScene& s) {
+  a.dataLoaded.AddListener([f = s.fade](int) { f->StartFade(true); });
+  a.fadeCompleted.AddListener(s.levelLoader, &LevelLoaderAsync::LoadAfterSignal);
+  a.onLevelLoaded.AddListener([f = s.fade] { f->StartFade(false); });
 }
 
 // A sound of the interface or the race, played through the audio manager's one source.
@@ -344,6 +404,9 @@ void BindServices(GameAssets& a, MainScene& s) {
   // Every button press clicks.
   s.winNextButton->onClick.Add(s.sounds.click, &AudioBehaviour::PlaySound);
   s.loseNextButton->onClick.Add(s.sounds.click, &AudioBehaviour::PlaySound);
+  s.settings.settingsButton->onClick.Add(s.sounds.click, &AudioBehaviour::PlaySound);
+  s.settings.soundButton->onClick.Add(s.sounds.click, &AudioBehaviour::PlaySound);
+  s.settings.vibrationButton->onClick.Add(s.sounds.click, &AudioBehaviour::PlaySound);
   // Level start, completion and failure reach the analytics.
   a.raceStart.AddListener(s.analytics, &AnalyticsAdapter::ReportLevelStart);
   a.winLevel.AddListener(s.analytics, &AnalyticsAdapter::ReportLevelComplete);
@@ -362,8 +425,10 @@ MainScene BuildMainScene(engine::Engine& engine, GameAssets& assets, const MainS
     BuildCameraRig(root, assets, s);
     BuildInterface(root, assets, s);
     BuildServices(root, assets, s);
+    if (settings.fadeBetweenLevels) BuildScreenFade(*s.canvas, assets, s);
     BindRoad(assets, s);
     BindServices(assets, s);
+    if (settings.fadeBetweenLevels) BindScreenFade(assets, s);
   });
   engine.GetScene().Instantiate(main);
   return s;

@@ -16,6 +16,7 @@
 #include "race/race_manager.h"
 #include "race/ui_countdown_manager.h"
 #include "scene/game_assets.h"
+#include "scene/settings_menu.h"
 #include "services/analytics_adapter.h"
 #include "services/audio_behaviour.h"
 #include "services/manager_instance.h"
@@ -24,6 +25,8 @@
 #include "services/vibration_behaviour.h"
 #include "tutorial/launch_tutorial.h"
 #include "tutorial/tutorial_manager.h"
+#include "widgets/fade_manager_behaviour.h"
+#include "widgets/update_label_behaviour.h"
 
 class CameraFollow;
 class CameraManager;
@@ -33,6 +36,9 @@ struct MainSceneSettings {
   bool forceLevel = false;
   int forceLevelIndex = 0;
   bool waitSignalBeforeLoad = false;
+  // The screen fades to covered before each load and clears once the level is in (the game's
+  // flow); off, levels swap in the frames the loader takes (the loader's own timing).
+  bool fadeBetweenLevels = false;
 };
 
 struct MainScene {
@@ -50,6 +56,9 @@ struct MainScene {
   LaunchTutorial* launchTutorial = nullptr;                    // destroyed by its Init above the first level
   CameraManager* cameraManager = nullptr;
   CameraFollow* cameraFollow = nullptr;
+  SettingsMenu settings;                                         // the cog's menu with the two switches
+  Velmora::Widgets::UpdateLabelBehaviour* levelLabel = nullptr;  // "Level 3" during the race
+  Velmora::Managers::FadeManagerBehaviour* fade = nullptr;       // covers the screen between levels
 
   // The services: the switches, the sounds of the race and the interface (sharing the audio
   // manager's one source), haptics, analytics and the social SDK.

@@ -26,7 +26,7 @@ void OnScreenStick::Sample() {
   if (!finger_) {
     const float limit = kActiveHeightFraction * static_cast<float>(screen_.Height());
     for (const Touch& t : pointer_.Touches()) {
-      if (t.phase == TouchPhase::Began && t.position.y < limit) {
+      if (t.phase == TouchPhase::Began && t.position.y < limit && !(ignoresAt && ignoresAt(t.position))) {
         finger_ = t.fingerId;
         centre_ = t.position;
         held = &t;

@@ -12,6 +12,8 @@
 //     portrait and landscape and on any density;
 //   - the value is (position - centre) / radius, clamped to the unit circle: a drag of a radius
 //     or more straight up gives (0, 1). The centre stays put; dragging further does not pull it.
+// - a contact that goes down where `ignoresAt` says yes (a button of the interface, say) never
+//   starts the stick either: the press belongs to what is drawn there.
 // One contact drives the stick at a time; other fingers are left to the rest of the game. A
 // contact that goes down while the stick is held is ignored by it, even after the first lifts.
 //
@@ -20,6 +22,7 @@
 // frame for whoever draws it. The Pointer and the Screen of the pointer's engine must outlive it
 // (all three belong to the same engine).
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -36,6 +39,10 @@ class OnScreenStick final : public InputDevice {
   static constexpr float kRadiusFraction = 0.12f;
 
   explicit OnScreenStick(const Pointer& pointer);
+
+  // Screen points (pixels, y up) where a contact going down must not start the stick; empty:
+  // none. Asked once per contact, in the frame it goes down.
+  std::function<bool(Vector2)> ignoresAt;
 
   std::string_view Name() const override { return "on-screen stick"; }
   void Sample() override;

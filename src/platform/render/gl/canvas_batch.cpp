@@ -88,15 +88,25 @@ void DrawImage(const CanvasDraw& d, const FontAtlas& atlas, SpriteSheet& sheet, 
 }  // namespace
 
 void CanvasBatch::Append(const UiSystem& ui, const FontAtlas& atlas, SpriteSheet& sheet,
-                         const SpriteLibrary* sprites, std::vector<BatchVertex>& out) {
+                         const SpriteLibrary* sprites, std::vector<BatchVertex>& out,
+                         std::vector<BatchRun>& runs) {
   CollectCanvasDraws(ui, draws_);
+  runs.clear();
+  runs.push_back({out.size(), 0, BatchShader::Plain, nullptr});
   for (const CanvasDraw& d : draws_) {
+    const BatchShader shader = d.image ? BatchShaderFor(d.image->material) : BatchShader::Plain;
+    const Material* properties = shader == BatchShader::Plain ? nullptr : &d.image->materialProperties;
+    // Each shaded image is a run of its own (its properties are its own); plain draws share one.
+    if (shader != BatchShader::Plain || runs.back().shader != BatchShader::Plain)
+      runs.push_back({out.size(), 0, shader, properties});
+    const size_t before = out.size();
     if (d.image) {
       DrawImage(d, atlas, sheet, sprites, out);
     } else {
       LayOutText(atlas, d.text->text, static_cast<float>(d.text->fontSize), d.text->alignment, d.rect->Rect(),
                  d.rect->transform().LocalToWorldMatrix(), d.color, out, lines_);
     }
+    runs.back().count += out.size() - before;
   }
 }
 

@@ -8,9 +8,14 @@
 // shape and centred with preserveAspect. A sprite the sheet cannot give draws as the plain
 // colour. A Text draws its glyphs laid out in its rectangle (see text_layout.h) with fontSize
 // canvas units per line.
+//
+// An Image whose material names a batch shader (BatchShaderFor: the fade) starts a run of its own
+// drawn with that shader and the image's materialProperties; the draws after it start a plain run
+// again, so the drawing order stays the hierarchy's.
 
 #include <vector>
 
+#include "platform/render/gl/batch_renderer.h"
 #include "platform/render/gl/batch_vertex.h"
 #include "platform/render/gl/text_layout.h"
 #include "platform/ui/canvas_draw_list.h"
@@ -27,8 +32,10 @@ class SpriteSheet;
 
 class CanvasBatch {
  public:
+  // Appends the frame's interface to `out`; `runs` (cleared first) then covers every vertex
+  // appended, in order.
   void Append(const UiSystem& ui, const FontAtlas& atlas, SpriteSheet& sheet, const SpriteLibrary* sprites,
-              std::vector<BatchVertex>& out);
+              std::vector<BatchVertex>& out, std::vector<BatchRun>& runs);
 
  private:
   std::vector<CanvasDraw> draws_;  // kept between frames

@@ -69,6 +69,7 @@ class GlRenderBackend final : public RenderBackend {
   gl::BatchRenderer batch_;
   gl::FontAtlas atlas_;
   gl::CanvasBatch canvases_;
+  std::vector<gl::BatchRun> canvasRuns_;  // kept between frames
   gl::SpriteSheet sheet_;
   bool warnedPixelSize_ = false;
 };
@@ -233,7 +234,7 @@ void GlRenderBackend::DrawCanvases(Engine& engine, int width, int height) {
   UiSystem* ui = engine.FindSystem<UiSystem>();
   if (!ui) return;  // no canvas ever woke
   ui->UpdateLayout();
-  canvases_.Append(*ui, atlas_, sheet_, engine.FindSystem<SpriteLibrary>(), batch_.Vertices());
+  canvases_.Append(*ui, atlas_, sheet_, engine.FindSystem<SpriteLibrary>(), batch_.Vertices(), canvasRuns_);
   // Screen pixels (origin lower-left) onto clip space; z is flattened, so tilted elements are
   // never clipped by depth.
   Matrix4 screen(0.0f);
@@ -246,7 +247,7 @@ void GlRenderBackend::DrawCanvases(Engine& engine, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  batch_.Draw(GL_TRIANGLES, screen, sheet_.Texture());
+  batch_.Draw(GL_TRIANGLES, screen, sheet_.Texture(), canvasRuns_);
 }
 
 }  // namespace

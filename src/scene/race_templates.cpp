@@ -71,7 +71,7 @@ engine::Color RivalColour(int index) {
 
 // The arc's dots, world units across before the arc's dot scale (0.15): big enough to read as a
 // dotted path from behind the runner.
-constexpr float kDotSpriteSize = 2.2f;
+constexpr float kDotSpriteSize = 1.8f;
 // Seeds of the effects' own random sources; any will do, they only keep the effects off the
 // game's sequence.
 constexpr uint32_t kDustSeed = 0xd057;
@@ -141,7 +141,11 @@ Behaviour& BuildRunner(engine::GameObject& root, GameAssets& a, Velmora::Charact
 
   // The arc lies in the runner's own frame, so it turns as the runner is aimed.
   engine::GameObject& arc = root.CreateChild("Trajectory");
-  arc.AddComponent<engine::LineRenderer>().SetEnabled(false);
+  auto& line = arc.AddComponent<engine::LineRenderer>();
+  line.SetEnabled(false);
+  // The dots draw the arc: a line seen from behind the runner is a thin stroke end-on. It keeps
+  // the arc's points and whether the arc shows.
+  line.width = 0;
   auto& trajectory = arc.AddComponent<Trajectory>();
   trajectory.deltaTransparencyTrajectory = &a.deltaTransparencyTrajectory;
   trajectory.maxTransparencyTrajectory = &a.maxTransparencyTrajectory;

@@ -269,8 +269,9 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
     auto& tint =
         root.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Sphere, engine::Color{1, 1, 1, 1});
     tint.SetEnabled(false);
-    auto& sprite =
-        root.AddComponent<engine::SpriteRenderer>("circle", engine::Vector2(kDotSpriteSize, kDotSpriteSize));
+    // Clear until its first tint: a new dot starts a frame after the arc places it.
+    auto& sprite = root.AddComponent<engine::SpriteRenderer>(
+        "circle", engine::Vector2(kDotSpriteSize, kDotSpriteSize), engine::Color{1, 1, 1, 0});
     auto& dot = root.AddComponent<TrajectoryDotSprite>();
     dot.tintSource = &tint;
     dot.sprite = &sprite;

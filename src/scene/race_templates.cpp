@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "race/finish_line.h"
@@ -26,10 +27,13 @@
 #include "runners/player_controller.h"
 #include "runners/runner_animation_controller.h"
 #include "runners/runner_behaviour.h"
+#include "scene/feedback_effects.h"
+#include "scene/landing_marker.h"
 #include "scene/layers.h"
 #include "scene/placement_label_stagger.h"
 #include "scene/player_start_marker.h"
 #include "scene/runner_body.h"
+#include "scene/trajectory_dot_sprite.h"
 #include "services/audio_behaviour.h"
 #include "services/sound_near_camera.h"
 #include "services/vibration_behaviour.h"
@@ -63,6 +67,34 @@ engine::Color RivalColour(int index) {
                                                           {0.93f, 0.93f, 0.93f, 1},
                                                           {0.22f, 0.24f, 0.3f, 1}}};
   return kPalette[static_cast<size_t>(index) % kPalette.size()];
+}
+
+// The arc's dots, world units across before the arc's dot scale (0.15): big enough to read as a
+// dotted path from behind the runner.
+constexpr float kDotSpriteSize = 1.8f;
+// Seeds of the effects' own random sources; any will do, they only keep the effects off the
+// game's sequence.
+constexpr uint32_t kDustSeed = 0xd057;
+constexpr uint32_t kConfettiSeed = 0xc0f3;
+// Unlike anything on the track, so the landing point stands out on any floor.
+constexpr engine::Color kLandingRingColour{0.1f, 0.95f, 0.8f, 1};
+
+// A flat ring of short bars lying on the ground, open in the middle so the ground it marks shows.
+engine::GameObject& BuildLandingRing(engine::GameObject& runner) {
+  constexpr int kBars = 16;
+  constexpr float kRadius = 0.7f;
+  engine::GameObject& ring = runner.CreateChild("Landing Marker");
+  for (int i = 0; i < kBars; ++i) {
+    const float angle = 360.0f * static_cast<float>(i) / kBars;
+    engine::GameObject& bar = ring.CreateChild("Bar");
+    const engine::Quaternion turn = engine::EulerToQuaternion({0, angle, 0});
+    bar.transform().SetLocalRotation(turn);
+    bar.transform().SetLocalPosition(engine::Rotate(turn, engine::Vector3(0, 0, kRadius)));
+    bar.transform().SetLocalScale({0.22f, 0.04f, 0.14f});
+    bar.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, kLandingRingColour);
+  }
+  ring.SetActive(false);
+  return ring;
 }
 
 template <class Behaviour>
@@ -109,7 +141,11 @@ Behaviour& BuildRunner(engine::GameObject& root, GameAssets& a, Velmora::Charact
 
   // The arc lies in the runner's own frame, so it turns as the runner is aimed.
   engine::GameObject& arc = root.CreateChild("Trajectory");
-  arc.AddComponent<engine::LineRenderer>().SetEnabled(false);
+  auto& line = arc.AddComponent<engine::LineRenderer>();
+  line.SetEnabled(false);
+  // The dots draw the arc: a line seen from behind the runner is a thin stroke end-on. It keeps
+  // the arc's points and whether the arc shows.
+  line.width = 0;
   auto& trajectory = arc.AddComponent<Trajectory>();
   trajectory.deltaTransparencyTrajectory = &a.deltaTransparencyTrajectory;
   trajectory.maxTransparencyTrajectory = &a.maxTransparencyTrajectory;
@@ -200,6 +236,9 @@ std::shared_ptr<engine::Template> RaceTemplates::MakeRival(const LevelRivals& r)
         springs.onSpringJumpStart.Add(&RivalSound(root, a.springLock, a), &SoundNearCamera::PlaySound);
         springs.onSpringReleased.Add(&RivalSound(root, a.launch, a), &SoundNearCamera::PlaySound);
         springs.onLandedAfterJump.Add(&RivalSound(root, a.landing, a), &SoundNearCamera::PlaySound);
+        springs.onLandedAfterJump.Add(
+            &AddLandingDust(root, kRunnerHalfHeight, kDustSeed + static_cast<uint32_t>(*rivalsMade)),
+            &Velmora::Effects::ParticlesController::Play);
 
         // 5. The race start lets the rival run, in its run cycle.
         a.raceStart.AddListener(&pacing, &EnemyRunnerController::AllowMove);
@@ -226,7 +265,16 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
   });
 
   trajectoryDot = std::make_unique<engine::Template>("Trajectory Dot", [](engine::GameObject& root) {
-    root.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Sphere, engine::Color{1, 1, 1, 1});
+    // The arc tints the mesh; the player sees the sprite, a round dot from any side.
+    auto& tint =
+        root.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Sphere, engine::Color{1, 1, 1, 1});
+    tint.SetEnabled(false);
+    // Clear until its first tint: a new dot starts a frame after the arc places it.
+    auto& sprite = root.AddComponent<engine::SpriteRenderer>(
+        "circle", engine::Vector2(kDotSpriteSize, kDotSpriteSize), engine::Color{1, 1, 1, 0});
+    auto& dot = root.AddComponent<TrajectoryDotSprite>();
+    dot.tintSource = &tint;
+    dot.sprite = &sprite;
   });
 
   playerRunner = std::make_unique<engine::Template>("Player", [this, &a](engine::GameObject& root) {
@@ -245,6 +293,16 @@ RaceTemplates::RaceTemplates(GameAssets& a) : assets(a) {
     springs.onSpringJumpStart.Add([&a] { a.playerLockedOnSpring.Raise(); });
     springs.onSpringReleased.Add([&a] { a.playerReleasedSpring.Raise(); });
     springs.onLandedAfterJump.Add([&a] { a.playerLanded.Raise(); });
+    springs.onLandedAfterJump.Add(&AddLandingDust(root, kRunnerHalfHeight, kDustSeed),
+                                  &Velmora::Effects::ParticlesController::Play);
+    for (Velmora::Effects::ParticlesController* confetti : AddWinConfetti(root, kConfettiSeed))
+      a.winLevel.AddListener(confetti, &Velmora::Effects::ParticlesController::Play);
+    // Where the aimed throw comes down, shown with the arc.
+    auto& landing = root.AddComponent<LandingMarker>();
+    landing.trajectory = &trajectory;
+    landing.marker = &BuildLandingRing(root);
+    landing.groundLayers = a.playerSettings.groundCheckLayer;
+    landing.feetBelowOrigin = kRunnerHalfHeight;
     root.AddComponent<SharedObjectSetter>(&a.playerRunner);
     // Which runner is theirs, until the start.
     engine::GameObject& ring = root.CreateChild("Start Ring");

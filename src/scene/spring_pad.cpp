@@ -13,6 +13,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tween/tween_animation.h"
+#include "scene/feedback_effects.h"
 
 namespace {
 
@@ -58,11 +59,13 @@ Spring& BuildPad(engine::GameObject& root, int layer) {
   pad.transform().SetLocalPosition(kPadRest);
   engine::GameObject& mesh = pad.CreateChild("Mesh");
   mesh.transform().SetLocalScale(kPadMeshScale);
-  mesh.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder,
-                                          engine::Color{0.95f, 0.3f, 0.2f, 1});
+  auto& padMesh = mesh.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder,
+                                                          engine::Color{0.95f, 0.3f, 0.2f, 1});
 
   root.AddComponent<engine::Animator>(&SpringPadAnimatorController());
   auto& callback = root.AddComponent<SpringAnimationCallback>();
+  // The throw shows: sparks off the pad's top and the pad flashing white.
+  AddLaunchEffects(root, padMesh, callback, -kPadRestY - kPadMeshScale.y / 2);
   auto& spring = root.AddComponent<Spring>();
   spring.padTransform = &pad;
   spring.springAnimationCallback = &callback;

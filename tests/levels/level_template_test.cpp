@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "levels/platform_builder.h"
 #include "platform/core/engine.h"
@@ -115,10 +116,13 @@ TEST_F(LevelWalls, ThePlatformBuilderPlacesTheFloorsFromTheFileLengths) {
 }
 
 TEST_F(LevelWalls, ScenerySpreadsItsCubesOverTheAreaBelowTheTrack) {
-  const auto systems = engine.GetScene().FindObjectsByType<engine::ParticleSystem>();
+  // The pads carry effects of their own; the scenery is one system.
+  std::vector<engine::ParticleSystem*> systems;
+  for (engine::ParticleSystem* system : engine.GetScene().FindObjectsByType<engine::ParticleSystem>()) {
+    if (system->gameObject().Name() == "FX_EnvironmentCubes") systems.push_back(system);
+  }
   ASSERT_EQ(systems.size(), 1u);
   const engine::ParticleSystem& cubes = *systems.front();
-  EXPECT_EQ(cubes.gameObject().Name(), "FX_EnvironmentCubes");
   EXPECT_NE(cubes.transform().Parent()->gameObject().GetComponent<EnvironmentPlacer>(), nullptr);
   EXPECT_EQ(cubes.renderMode, engine::ParticleRenderMode::Cube);
   // The defaults: 40 wide, L = 30 + 0.4 + 20 long, one cube per square unit.

@@ -19,61 +19,13 @@
 #include "platform/render/sprite_renderer.h"
 #include "scene/landing_marker.h"
 #include "springs/trajectory.h"
+#include "support/offscreen_game.h"
 
 namespace {
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 640;
-
-class ArcScreenshot : public ::testing::TestWithParam<engine::GraphicsApi> {
+class ArcScreenshot : public offscreen_game::OffscreenGameTest {
  protected:
-  void SetUp() override {
-    auto context = engine::OffscreenContext::Create(kWidth, kHeight, GetParam());
-    if (!context)
-      GTEST_SKIP() << "no offscreen " << engine::GraphicsApiName(GetParam()) << " here: " << context.error();
-    context_ = std::move(*context);
-    auto backend = engine::MakeGlRenderBackend();
-    ASSERT_TRUE(backend.ok()) << backend.error();
-    backend_ = std::move(*backend);
-    options_.windowWidth = kWidth;
-    options_.windowHeight = kHeight;
-    options_.prefsPath = (std::filesystem::temp_directory_path() /
-                          ("sprung-arc-screenshot-" + std::to_string(::getpid()) + ".json"))
-                             .string();
-    std::filesystem::remove(options_.prefsPath);
-    auto created = GameSession::Create(options_, out_);
-    ASSERT_TRUE(created) << created.error();
-    game_ = std::move(*created);
-  }
-  void TearDown() override {
-    game_.reset();
-    std::filesystem::remove(options_.prefsPath);
-  }
-
-  void StepUntil(const std::function<bool()>& done, int limit = 60 * 60) {
-    for (int i = 0; i < limit && !done(); ++i)
-      game_->Step();
-    ASSERT_TRUE(done()) << out_.str();
-  }
-
-  void Draw() {
-    backend_->Draw(game_->engine(), kWidth, kHeight);
-    context_->ReadPixels(rgba_);
-  }
-
-  engine::Vector3 Pixel(engine::Vector2 screen) const {
-    const int x = std::clamp(static_cast<int>(screen.x), 0, kWidth - 1);
-    const int row = std::clamp(kHeight - 1 - static_cast<int>(screen.y), 0, kHeight - 1);
-    const size_t i = (static_cast<size_t>(row) * kWidth + static_cast<size_t>(x)) * 4;
-    return engine::Vector3(rgba_[i], rgba_[i + 1], rgba_[i + 2]) / 255.0f;
-  }
-
-  // Lighting scales a colour; it keeps its direction in colour space.
-  static bool SameHue(engine::Vector3 pixel, engine::Color colour) {
-    const engine::Vector3 c(colour.r, colour.g, colour.b);
-    const float lengths = glm::length(pixel) * glm::length(c);
-    return lengths > 0 && glm::dot(pixel, c) / lengths > 0.97f;
-  }
+  void SetUp() override { StartGame("arc-screenshot", 0); }
 
   // The screen point of a world point in front of the camera, inside the frame.
   static bool OnScreen(const engine::Camera& camera, engine::Vector3 world, engine::Vector2& screen) {
@@ -81,13 +33,6 @@ class ArcScreenshot : public ::testing::TestWithParam<engine::GraphicsApi> {
     screen = {s.x, s.y};
     return s.z > 0 && s.x >= 0 && s.x < kWidth && s.y >= 0 && s.y < kHeight;
   }
-
-  CommandLine options_;
-  std::ostringstream out_;
-  std::unique_ptr<engine::OffscreenContext> context_;
-  std::unique_ptr<engine::RenderBackend> backend_;
-  std::unique_ptr<GameSession> game_;
-  std::vector<uint8_t> rgba_;
 };
 
 TEST_P(ArcScreenshot, DotsFadeAlongTheArcAndARingMarksTheLanding) {
@@ -161,8 +106,6 @@ TEST_P(ArcScreenshot, DotsFadeAlongTheArcAndARingMarksTheLanding) {
 
 INSTANTIATE_TEST_SUITE_P(Apis, ArcScreenshot,
                          ::testing::Values(engine::GraphicsApi::OpenGl33, engine::GraphicsApi::OpenGlEs30),
-                         [](const ::testing::TestParamInfo<engine::GraphicsApi>& p) {
-                           return p.param == engine::GraphicsApi::OpenGlEs30 ? "GlEs30" : "Gl33Core";
-                         });
+                         offscreen_game::ApiName);
 
 }  // namespace

@@ -19,70 +19,15 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/offscreen_game.h"
 #include "tutorial/launch_tutorial.h"
 
 namespace {
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 640;
-
 // Drawn with desktop GL 3.3 core and with GL ES 3.0, the phones' GL: the same probes hold on both.
-class Screenshot : public ::testing::TestWithParam<engine::GraphicsApi> {
+class Screenshot : public offscreen_game::OffscreenGameTest {
  protected:
-  void SetUp() override {
-    auto context = engine::OffscreenContext::Create(kWidth, kHeight, GetParam());
-    if (!context)
-      GTEST_SKIP() << "no offscreen " << engine::GraphicsApiName(GetParam()) << " here: " << context.error();
-    // The context is the one asked for.
-    EXPECT_EQ((*context)->Description().starts_with("OpenGL ES"),
-              GetParam() == engine::GraphicsApi::OpenGlEs30)
-        << (*context)->Description();
-    context_ = std::move(*context);
-    auto backend = engine::MakeGlRenderBackend();
-    ASSERT_TRUE(backend.ok()) << backend.error();
-    backend_ = std::move(*backend);
-
-    options_.seed = 2;
-    options_.windowWidth = kWidth;
-    options_.windowHeight = kHeight;
-    options_.prefsPath = (std::filesystem::temp_directory_path() /
-                          ("sprung-screenshot-" + std::to_string(::getpid()) + ".json"))
-                             .string();
-    std::filesystem::remove(options_.prefsPath);
-    auto created = GameSession::Create(options_, out_);
-    ASSERT_TRUE(created) << created.error();
-    game_ = std::move(*created);
-  }
-  void TearDown() override {
-    game_.reset();
-    std::filesystem::remove(options_.prefsPath);
-  }
-
-  void StepUntil(const std::function<bool()>& done, int limit = 60 * 60) {
-    for (int i = 0; i < limit && !done(); ++i)
-      game_->Step();
-    ASSERT_TRUE(done()) << out_.str();
-  }
-
-  void Draw() {
-    backend_->Draw(game_->engine(), kWidth, kHeight);
-    context_->ReadPixels(rgba_);
-  }
-
-  // The pixel at a screen point (y up), as 0..1 colour.
-  engine::Vector3 Pixel(engine::Vector2 screen) const {
-    const int x = std::clamp(static_cast<int>(screen.x), 0, kWidth - 1);
-    const int row = std::clamp(kHeight - 1 - static_cast<int>(screen.y), 0, kHeight - 1);
-    const size_t i = (static_cast<size_t>(row) * kWidth + static_cast<size_t>(x)) * 4;
-    return engine::Vector3(rgba_[i], rgba_[i + 1], rgba_[i + 2]) / 255.0f;
-  }
-
-  // Lighting scales a colour; it keeps its direction in colour space.
-  static bool SameHue(engine::Vector3 pixel, engine::Color colour) {
-    const engine::Vector3 c(colour.r, colour.g, colour.b);
-    const float lengths = glm::length(pixel) * glm::length(c);
-    return lengths > 0 && glm::dot(pixel, c) / lengths > 0.97f;
-  }
+  void SetUp() override { StartGame("screenshot", 2); }
 
   int DistinctColours() const {
     std::set<uint32_t> colours;
@@ -115,13 +60,6 @@ class Screenshot : public ::testing::TestWithParam<engine::GraphicsApi> {
     }
     return seen;
   }
-
-  CommandLine options_;
-  std::ostringstream out_;
-  std::unique_ptr<engine::OffscreenContext> context_;
-  std::unique_ptr<engine::RenderBackend> backend_;
-  std::unique_ptr<GameSession> game_;
-  std::vector<uint8_t> rgba_;
 };
 
 TEST_P(Screenshot, StartMidRaceAndEndPanelShowWhatTheCameraProjects) {
@@ -230,8 +168,6 @@ TEST_P(Screenshot, TheStartPromptIsThePanelsTapToPlay) {
 
 INSTANTIATE_TEST_SUITE_P(Apis, Screenshot,
                          ::testing::Values(engine::GraphicsApi::OpenGl33, engine::GraphicsApi::OpenGlEs30),
-                         [](const ::testing::TestParamInfo<engine::GraphicsApi>& p) {
-                           return p.param == engine::GraphicsApi::OpenGlEs30 ? "GlEs30" : "Gl33Core";
-                         });
+                         offscreen_game::ApiName);
 
 }  // namespace

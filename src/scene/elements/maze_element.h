@@ -38,6 +38,8 @@ struct LevelMaze {
   int ExitColumn() const { return columns - 1 - columns / 2; }
   // The middle of a column, in world x.
   float ColumnX(int column) const { return (static_cast<float>(column) + 0.5f) * cellSize - Width() / 2; }
+  // On the floor a little past the exit's gap: a runner that reaches it is through.
+  engine::Vector3 ExitPoint() const { return {ColumnX(ExitColumn()), 0, ToZ() + 1.0f}; }
 };
 
 // One straight run of wall: its centre (y at half its height) and its size.

@@ -227,6 +227,17 @@ TEST(MazeElement, RefusesAMazeOverTheStartRowOrASpring) {
   EXPECT_NE(read.error().find("springs[5].position: stands in or beside the maze"), std::string::npos)
       << read.error();
 
+  // 5 before the maze, a mid-track throw of about 7.9 comes down in it.
+  Json throwing = MazeLevel();
+  throwing["springs"].push_back(Json::parse(R"({"position": [0, 0, 5]})"));
+  read = Parse(throwing);
+  ASSERT_FALSE(read.ok());
+  EXPECT_NE(read.error().find("springs[5].position: throws a runner onto the maze"), std::string::npos)
+      << read.error();
+  // Far enough back, the throw lands before the maze.
+  throwing["springs"][5]["position"] = Json::array({0, 0, 1});
+  EXPECT_TRUE(Parse(throwing).ok());
+
   Json tutorial = MazeLevel();
   tutorial["tutorialSpring"] = Json::parse(R"({"position": [0, 0, 9.5]})");
   read = Parse(tutorial);

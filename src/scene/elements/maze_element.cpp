@@ -1,5 +1,6 @@
 #include "scene/elements/maze_element.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -70,6 +71,29 @@ bool CheckSpringsClear(const engine::JsonValue& level, const LevelDescription& d
   return true;
 }
 
+// A throw that comes down over the maze can set a runner on a wall's top,
+// which is no ground to run on: it would stand there for good. Throws are
+// sampled as the level's own throw check samples them, a degree apart.
+bool CheckThrowsClear(const engine::JsonValue& level, const LevelDescription& d, const LevelMaze& m) {
+  const auto lands = [&](const LevelSpring& s) {
+    const float range = LaunchDistance(s.IsEndingSpring ? kEndingLaunch : kMidTrackLaunch);
+    for (float yaw = -s.MaxJumpAngle;; yaw = std::min(yaw + 1, s.MaxJumpAngle)) {
+      const float x = s.position.x + range * std::sin(yaw * engine::kDeg2Rad);
+      const float z = s.position.z + range * std::cos(yaw * engine::kDeg2Rad);
+      if (std::abs(x) < m.Width() / 2 + kRunnerRadius && z > m.fromZ - kRunnerRadius &&
+          z < m.ToZ() + kRunnerRadius)
+        return true;
+      if (yaw >= s.MaxJumpAngle) return false;
+    }
+  };
+  const std::string reason = "throws a runner onto the maze (z " + SpanText(m.fromZ, m.ToZ()) +
+                             "), where it could come down on a wall's top: move the spring or the maze";
+  for (std::size_t i = 0; i < d.springs.size(); ++i)
+    if (lands(d.springs[i])) return level["springs"][i]["position"].Fail(reason);
+  if (d.tutorialSpring && lands(*d.tutorialSpring)) return level["tutorialSpring"]["position"].Fail(reason);
+  return true;
+}
+
 bool ReadMaze(const engine::JsonValue& level, LevelDescription& d) {
   if (!level.Has("maze")) return true;
   const engine::JsonValue j = level["maze"];
@@ -82,7 +106,8 @@ bool ReadMaze(const engine::JsonValue& level, LevelDescription& d) {
       j.ReadNumber("wallHeight", kWallHeight, m.wallHeight) &&
       j.ReadNumber("wallThickness", level_bounds::kSize, m.wallThickness) &&
       j.ReadInteger("seed", 0, 2147483647, m.seed);
-  if (!read || !CheckFits(j, d, m) || !CheckSpringsClear(level, d, m)) return false;
+  if (!read || !CheckFits(j, d, m) || !CheckSpringsClear(level, d, m) || !CheckThrowsClear(level, d, m))
+    return false;
   d.maze = m;
   return true;
 }

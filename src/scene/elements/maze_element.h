@@ -11,7 +11,8 @@
 // or reaching off the floor along z), when a passage between walls is
 // narrower than the rivals' navigation needs (cellSize - wallThickness below
 // 1.6), when its walls are too low to be walls to the rivals, or when it
-// would stand over the start row or a spring pad.
+// would stand over the start row or a spring pad, or lie where a spring's
+// throw comes down.
 //
 // Builds "Maze": one static box per straight run of wall, on the maze-wall
 // layer, which the rivals' navigation mesh takes as solid.

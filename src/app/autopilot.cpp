@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/screen.h"
 #include "platform/input/pointer.h"
+#include "platform/nav/navigation_system.h"
 #include "platform/ui/rect_transform.h"
 
 void Autopilot::SetSkill(const PilotSkill& skill) {
@@ -27,11 +28,43 @@ void Autopilot::OnRaceEnd() {
 // A person's thumb does not hold a straight line: the stick wanders sideways
 // and comes back, a new direction every so often.
 void Autopilot::Steer() {
-  if (!running_ || skill_.steerNoise <= 0) return;
-  const double now = time().unscaledTime;
-  if (now < nextSteerAt_) return;
-  nextSteerAt_ = now + skill_.steerChangeSeconds;
-  stick->SetStick({draws_.Range(-skill_.steerNoise, skill_.steerNoise), 1});
+  if (!running_) return;
+  const std::optional<engine::Vector2> heading = MazeHeading();
+  if (!heading) {
+    if (skill_.steerNoise <= 0) return;
+    const double now = time().unscaledTime;
+    if (now < nextSteerAt_) return;
+    nextSteerAt_ = now + skill_.steerChangeSeconds;
+    wander_ = draws_.Range(-skill_.steerNoise, skill_.steerNoise);
+    stick->SetStick({wander_, 1});
+    return;
+  }
+  // In the maze the heading turns every corner, so the stick is set every
+  // frame; the thumb's wander stays on its own clock, across the heading.
+  if (skill_.steerNoise > 0 && time().unscaledTime >= nextSteerAt_) {
+    nextSteerAt_ = time().unscaledTime + skill_.steerChangeSeconds;
+    wander_ = draws_.Range(-skill_.steerNoise, skill_.steerNoise);
+  }
+  const engine::Vector2 across(heading->y, -heading->x);
+  stick->SetStick(*heading + across * wander_);
+}
+
+std::optional<engine::Vector2> Autopilot::MazeHeading() const {
+  if (!mazeExit) return std::nullopt;
+  auto* runner = dynamic_cast<engine::GameObject*>(playerRunner ? playerRunner->Value() : nullptr);
+  if (!runner) return std::nullopt;
+  const engine::Vector3 at = runner->transform().Position();
+  if (at.z > mazeExit->z - 0.5f) return std::nullopt;
+  const engine::NavigationSystem& nav = engine::NavigationSystem::Active(engine());
+  if (!nav.FindPath(at, *mazeExit, corners_)) return std::nullopt;
+  // The first corner is where the runner stands, on the mesh; one close
+  // enough to have been reached gives no direction, so the next one leads.
+  for (const engine::Vector3& corner : corners_) {
+    const engine::Vector2 to(corner.x - at.x, corner.z - at.z);
+    const float length = std::sqrt(to.x * to.x + to.y * to.y);
+    if (length > 0.2f) return to / length;
+  }
+  return std::nullopt;
 }
 
 engine::Vector2 Autopilot::ScreenCentre() const {

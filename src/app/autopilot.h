@@ -10,7 +10,13 @@
 // prompt it drags (at least a few pixels, even when the runner already faces
 // its aim), keeps the finger down, and lifts it once "RELEASE TO JUMP" shows
 // (or after 3 seconds of real time without it).
+//
+// On a level with a maze (mazeExit set), holding forward would leave the
+// runner against the maze's first wall: until the runner is past the exit it
+// steers the stick towards the next corner of the navigation system's path to
+// the exit, and holds forward again beyond it.
 
+#include <optional>
 #include <vector>
 
 #include "app/pilot_skill.h"
@@ -50,6 +56,9 @@ class Autopilot : public engine::Component {
   engine::CallbackList onRaceOver;
   float aimX = 0;         // world x the autopilot steers its launches towards
   float aimDistance = 7;  // how far ahead along z that point is taken
+  // A point on the floor just past the level's maze, set at each level's load; unset on a level
+  // without one. The runner is through once its z passes this point's, less half a unit.
+  std::optional<engine::Vector3> mazeExit;
 
   void Update() override;
 
@@ -59,6 +68,9 @@ class Autopilot : public engine::Component {
   engine::Routine ReactThenTap();
   engine::Routine AimAndRelease();
   void Steer();
+  // The stick's direction (unit length) along the path to mazeExit; nothing once the runner is
+  // through, without a runner, or when the navigation has no path for it.
+  std::optional<engine::Vector2> MazeHeading() const;
 
   bool RaceOver();
 
@@ -66,6 +78,8 @@ class Autopilot : public engine::Component {
   engine::Random draws_{0};
   bool running_ = false;    // from the race start to its end, while no spring holds the runner
   double nextSteerAt_ = 0;  // real time of the stick's next wander
+  float wander_ = 0;        // the stick's sideways wander now, in a maze across the heading
+  mutable std::vector<engine::Vector3> corners_;  // the last path, kept to spare allocations
 
   bool tapping_ = false;
   bool slidePrompt_ = false;

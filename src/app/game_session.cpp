@@ -48,7 +48,8 @@ engine::Result<std::unique_ptr<engine::PreferenceStore>> OpenPrefs(const Command
 // race into `distances`; returns the one-line reason when the set or one of
 // its levels is refused.
 std::string LoadLevels(const std::filesystem::path& setPath, GameAssets& assets,
-                       const RaceTemplates& templates, std::vector<float>& distances) {
+                       const RaceTemplates& templates, std::vector<float>& distances,
+                       std::vector<std::optional<engine::Vector3>>& mazeExits) {
   const engine::Result<LevelSet> set = LoadLevelSet(setPath);
   if (!set.ok()) return set.error();
   for (const std::filesystem::path& file : set->levels) {
@@ -56,6 +57,7 @@ std::string LoadLevels(const std::filesystem::path& setPath, GameAssets& assets,
     if (!level.ok()) return level.error();
     assets.levelTemplates.push_back(MakeLevelTemplate(*level, assets, templates));
     distances.push_back(level->finishLine.z - level->midSpawnPos.z);
+    mazeExits.push_back(level->maze ? std::optional(level->maze->ExitPoint()) : std::nullopt);
     assets.levelSet.Add(assets.levelTemplates.back().get());
   }
   for (int index : set->tutorialLevels)
@@ -114,7 +116,8 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
   const engine::Result<std::filesystem::path> setPath = LevelSetPath(options);
   if (!setPath) return Created::Fail(setPath.error());
-  const std::string refused = LoadLevels(*setPath, *game->assets_, *game->templates_, game->raceDistances_);
+  const std::string refused =
+      LoadLevels(*setPath, *game->assets_, *game->templates_, game->raceDistances_, game->mazeExits_);
   if (!refused.empty()) return Created::Fail(refused);
 
   auto prefs = OpenPrefs(options);
@@ -134,6 +137,7 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(
   for (const LevelDescription& level : levels) {
     game->assets_->levelTemplates.push_back(MakeLevelTemplate(level, *game->assets_, *game->templates_));
     game->raceDistances_.push_back(level.finishLine.z - level.midSpawnPos.z);
+    game->mazeExits_.push_back(level.maze ? std::optional(level.maze->ExitPoint()) : std::nullopt);
     game->assets_->levelSet.Add(game->assets_->levelTemplates.back().get());
   }
   game->Build(options, out, player, std::move(backends), std::move(prefs));
@@ -177,6 +181,9 @@ void GameSession::Build(const CommandLine& options, std::ostream& out, Player pl
     a.onLevelLoaded.AddListener([session = game] {
       session->pilot_->rivalWaitSeconds =
           RivalWaitSeconds(session->RaceDistance(session->assets_->currentLevel.Value()));
+      const auto level = static_cast<size_t>(session->assets_->currentLevel.Value());
+      session->pilot_->mazeExit =
+          level < session->mazeExits_.size() ? session->mazeExits_[level] : std::nullopt;
     });
   } else {
     // A person says the race is over by going on to the next level.

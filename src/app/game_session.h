@@ -6,6 +6,7 @@
 // app is this same scenario.
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -72,6 +73,8 @@ class GameSession {
   std::unique_ptr<engine::BackendAttachment> attached_;
   MainScene scene_;
   std::vector<float> raceDistances_;  // per level of the set
+  // Per level of the set: where the autopilot steers through the level's maze, if it has one.
+  std::vector<std::optional<engine::Vector3>> mazeExits_;
   Autopilot* pilot_ = nullptr;
   RaceReporter* report_ = nullptr;
 };

@@ -120,6 +120,16 @@ std::string LevelFileText(const LevelDescription& level) {
         {"useNearbySpringProc", Shortest(r.useNearbySpringProc)},
         {"waitForSpringIfOccupiedProc", Shortest(r.waitForSpringIfOccupiedProc)}};
   }
+  if (level.maze) {
+    const LevelMaze& m = *level.maze;
+    j["maze"] = Json{{"rows", m.rows},
+                     {"columns", m.columns},
+                     {"cellSize", Shortest(m.cellSize)},
+                     {"fromZ", Shortest(m.fromZ)},
+                     {"wallHeight", Shortest(m.wallHeight)},
+                     {"wallThickness", Shortest(m.wallThickness)},
+                     {"seed", m.seed}};
+  }
   return j.dump(2) + "\n";
 }
 

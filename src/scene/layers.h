@@ -11,4 +11,7 @@ inline constexpr int kSpring = 12;  // spring pads' trigger volumes
 // The launch tutorial's pad, which takes only the player's runner: off the
 // rivals' spring layer, or a rival that detours to it would wait there for good.
 inline constexpr int kTutorialSpring = 13;
+// A maze's low walls: solid to the rivals' navigation mesh, unlike the track's
+// own walls, which stand off the floors it is built from.
+inline constexpr int kMazeWall = 14;
 }  // namespace layers

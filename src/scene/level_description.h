@@ -15,6 +15,7 @@
 
 #include "platform/math/math.h"
 #include "scene/elements/finish_line_element.h"
+#include "scene/elements/maze_element.h"
 #include "scene/elements/rivals_element.h"
 #include "scene/elements/spring_pads_element.h"
 #include "scene/elements/track_element.h"
@@ -44,4 +45,6 @@ struct LevelDescription {
   // IsEndingSpring is always false: the file refuses that field here.
   std::optional<LevelSpring> tutorialSpring;
   std::optional<LevelRivals> rivals;
+  // Low walls on the central floor, when the level has a maze.
+  std::optional<LevelMaze> maze;
 };

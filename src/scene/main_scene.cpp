@@ -418,7 +418,8 @@ void BindServices(GameAssets& a, MainScene& s) {
 MainScene BuildMainScene(engine::Engine& engine, GameAssets& assets, const MainSceneSettings& settings) {
   MainScene s;
   // Rivals walk the floors only; walls, pads and the finish line are obstacles.
-  engine::NavigationSystem::Active(engine).walkableLayers = engine::LayerMask::Of({layers::kGround});
+  engine::NavigationSystem::Active(engine).walkableLayers =
+      engine::LayerMask::Of({layers::kGround, layers::kMazeWall});
   engine::Template main("Main", [&](engine::GameObject& root) {
     BuildLevelManager(root, assets, settings, s);
     BuildRaceDirector(root, assets, s);

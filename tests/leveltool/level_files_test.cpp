@@ -53,6 +53,7 @@ TEST(LevelFileText, EveryShippedLevelReadsBackAsTheSameLevel) {
     EXPECT_EQ(again->springs.size(), level->springs.size());
     EXPECT_EQ(again->tutorialSpring.has_value(), level->tutorialSpring.has_value());
     EXPECT_EQ(again->rivals.has_value(), level->rivals.has_value());
+    EXPECT_EQ(again->maze.has_value(), level->maze.has_value()) << entry.path();
     EXPECT_FLOAT_EQ(again->track.FloorLength, level->track.FloorLength);
   }
 }

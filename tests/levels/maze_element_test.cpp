@@ -151,7 +151,7 @@ Json MazeLevel() {
       {"position": [2, 0, 39.3], "maxJumpAngle": 40, "isEndingSpring": true},
       {"position": [4, 0, 39.3], "maxJumpAngle": 40, "isEndingSpring": true}
     ],
-    "maze": {"rows": 5, "columns": 4, "cellSize": 2.5, "fromZ": 10, "seed": 7}
+    "maze": {"rows": 5, "columns": 3, "cellSize": 3.3, "fromZ": 10, "seed": 7}
   })");
 }
 
@@ -165,8 +165,8 @@ TEST(MazeElement, ReadsItsFieldsWithLowThinWallsByDefault) {
   ASSERT_TRUE(read->maze.has_value());
   const LevelMaze& m = *read->maze;
   EXPECT_EQ(m.rows, 5);
-  EXPECT_EQ(m.columns, 4);
-  EXPECT_EQ(m.cellSize, 2.5f);
+  EXPECT_EQ(m.columns, 3);
+  EXPECT_EQ(m.cellSize, 3.3f);
   EXPECT_EQ(m.fromZ, 10);
   EXPECT_EQ(m.seed, 7);
   EXPECT_EQ(m.wallHeight, 0.8f);
@@ -190,10 +190,10 @@ TEST(MazeElement, RefusesAMazeThatDoesNotFitOrShutsTheWay) {
       {"wider than the floor", {{"columns", 5}}, "maze.columns", "wider than the floor's 10"},
       {"past the floor's end", {{"rows", 12}}, "maze.fromZ", "must keep the maze on the central floor"},
       {"behind the floor", {{"fromZ", -1}}, "maze.fromZ", "must keep the maze on the central floor"},
-      {"passages too narrow",
-       {{"cellSize", 1.8}, {"wallThickness", 0.3}},
+      {"passages too narrow for two rivals to pass",
+       {{"cellSize", 2.5}, {"wallThickness", 0.3}},
        "maze.wallThickness",
-       "leaves passages 1.5 wide"},
+       "leaves passages 2.2 wide"},
       {"walls a runner steps over", {{"wallHeight", 0.3}}, "maze.wallHeight", "0.5"},
       {"no cells", {{"rows", 0}}, "maze.rows", ""},
       {"an unknown field", {{"exits", 2}}, "maze.exits", ""},

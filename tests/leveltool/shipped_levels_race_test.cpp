@@ -65,8 +65,8 @@ TEST_P(ShippedLevelRace, EveryRunnerFinishesAndTheRaceLastsWithinTheBand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevelRace, ::testing::ValuesIn(ShippedLevels()),
-                         [](const ::testing::TestParamInfo<fs::path>& info) {
-                           return info.param.stem().string();
+                         [](const ::testing::TestParamInfo<fs::path>& param) {
+                           return param.param.stem().string();
                          });
 
 }  // namespace

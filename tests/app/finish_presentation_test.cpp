@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kEightRunnerLevel = 3;
+constexpr int kEightRunnerLevel = 18;
 
 struct WindowShape {
   int width, height;

@@ -46,9 +46,7 @@ class EditorSession : public ::testing::Test {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     path_ = folder_ / "level_1.json";
-    fs::copy_file(
-        fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "levels" / "level_1.json",
-        path_);
+    fs::copy_file(fs::path(__FILE__).parent_path() / "levels" / "two_lanes.json", path_);
   }
   void TearDown() override { fs::remove_all(folder_); }
 

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Shipped(const char* name) {
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "levels" / name;
+fs::path Fixture(const char* name) {
+  return fs::path(__FILE__).parent_path() / "levels" / name;
 }
 
 class Editing : public ::testing::Test {
@@ -27,7 +27,7 @@ class Editing : public ::testing::Test {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     path_ = folder_ / "level_1.json";
-    fs::copy_file(Shipped("level_1.json"), path_);
+    fs::copy_file(Fixture("two_lanes.json"), path_);
   }
   void TearDown() override { fs::remove_all(folder_); }
   std::string OnDisk() const {
@@ -134,7 +134,7 @@ TEST_F(Editing, OnlySpringsCanBeRemovedAndTheTutorialSpringIsOne) {
 TEST_F(Editing, AClickNearAnElementFindsTheNearestWithinReach) {
   auto editing = LevelEditing::Open(path_);
   ASSERT_TRUE(editing.ok());
-  // level_1: springs 0 and 1 at (-2, 15) and (2, 15); the finish line at z 50.6, 10 wide.
+  // two_lanes: springs 0 and 1 at (-2, 15) and (2, 15); the finish line at z 50.6, 10 wide.
   EXPECT_EQ(editing->ElementNear({-1.5f, 0, 15.2f}, 1.6f), (ElementRef{ElementKind::Spring, 0}));
   EXPECT_EQ(editing->ElementNear({1.8f, 0, 14.5f}, 1.6f), (ElementRef{ElementKind::Spring, 1}));
   EXPECT_EQ(editing->ElementNear({4, 0, 50.9f}, 1.6f), (ElementRef{ElementKind::FinishLine, 0}));

@@ -764,11 +764,11 @@ TEST(ShippedLevelFiles, TheLevelSetAndEveryLevelLoadCleanly) {
     names.insert(d.name);
     runnerCounts.insert(d.runnerCount);
     EXPECT_GE(d.runnerCount, 3);
-    EXPECT_LE(d.runnerCount, 8);
-    // 8 to 20 seconds from the start line to the finish line at 5 units per second.
+    EXPECT_LE(d.runnerCount, 10);
+    // 20 to 45 seconds from the start line to the finish line at about 5 units per second.
     const float distance = d.finishLine.z - d.midSpawnPos.z;
-    EXPECT_GE(distance, 40.0f);
-    EXPECT_LE(distance, 100.0f);
+    EXPECT_GE(distance, 100.0f);
+    EXPECT_LE(distance, 225.0f);
     EXPECT_FALSE(d.springs.empty());
     EXPECT_TRUE(d.rivals.has_value());
     // The launch tutorial runs on the first level only.

@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "scene/end_panel_summary.h"
 #include "scene/layers.h"
+#include "scene/level_title.h"
 #include "scene/tutorial_panel.h"
 #include "services/analytics_init.h"
 #include "springs/player_spring_handler.h"
@@ -151,10 +152,16 @@ engine::RectTransform& Stretched(engine::GameObject& parent, std::string_view na
 // A full-screen panel that dims the race, with a message and a next-level
 // button near the bottom.
 engine::Button& BuildEndPanel(engine::GameObject& canvas, GameAssets& a, const std::string& name,
-                              const std::string& message, engine::Handle<engine::GameObject>& panelOut) {
+                              const std::string& message, engine::Handle<engine::GameObject>& panelOut,
+                              engine::Text*& titleOut) {
   engine::RectTransform& panel = Stretched(canvas, name);
   panelOut = &panel.gameObject();
   panel.gameObject().AddComponent<engine::Image>().color = kDimColour;
+  // Which level this was, number and name, above the verdict.
+  engine::RectTransform& title = engine::CreateUiObject(panel.gameObject(), "Title");
+  title.SetAnchors({0, 0.9f}, {1, 0.95f});
+  title.SetSizeDelta({0, 0});
+  titleOut = &AddText(title, "", 56);
   engine::RectTransform& text = engine::CreateUiObject(panel.gameObject(), "Message");
   // Verdict and summary in the top band, the button low: the finish row shows between them.
   text.SetAnchors({0, 0.76f}, {1, 0.9f});
@@ -213,20 +220,28 @@ void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   engine::GameObject& endPanel = root.CreateChild("End Panel");
   s.endPanel = &endPanel.AddComponent<EndPanelBehaviour>();
   s.endPanel->gameState = &a.isGameWin;
-  s.winNextButton = &BuildEndPanel(canvas, a, "Win Panel", "You win!", s.endPanel->winPanel);
-  s.loseNextButton = &BuildEndPanel(canvas, a, "Lose Panel", "You lose", s.endPanel->losePanel);
+  engine::Text* winTitle = nullptr;
+  engine::Text* loseTitle = nullptr;
+  s.winNextButton = &BuildEndPanel(canvas, a, "Win Panel", "You win!", s.endPanel->winPanel, winTitle);
+  s.loseNextButton = &BuildEndPanel(canvas, a, "Lose Panel", "You lose", s.endPanel->losePanel, loseTitle);
 
   // The level being played, at the top of the screen, from set-up to the finish.
   engine::RectTransform& level = engine::CreateUiObject(canvas, "Level Label");
   level.SetAnchors({0.5f, 1}, {0.5f, 1});
   level.SetPivot({0.5f, 1});
   level.SetAnchoredPosition({0, -50});
-  level.SetSizeDelta({560, 130});
+  level.SetSizeDelta({1000, 130});
   s.levelLabel = &level.gameObject().AddComponent<Velmora::Widgets::UpdateLabelBehaviour>();
   s.levelLabel->prependLabel = "Level ";
   s.levelLabel->playedLevels = &a.levelsPlayed;
-  s.levelLabel->label = &AddText(level, "", 80);
+  s.levelLabel->label = &AddText(level, "", 60);
   s.levelLabel->HideLabel();
+  // The level's name beside its number, on the label and the end panels.
+  s.levelTitle = &level.gameObject().AddComponent<LevelTitle>();
+  s.levelTitle->currentLevel = &a.currentLevelObject;
+  s.levelTitle->levelsPlayed = &a.levelsPlayed;
+  s.levelTitle->levelLabel = s.levelLabel;
+  s.levelTitle->titles = {winTitle, loseTitle};
 
   // The prompt panel (the start prompt and the launch tutorial's) draws above the race's interface.
   s.tutorialPanel = &BuildTutorialPanel(canvas);
@@ -309,6 +324,7 @@ void BindRoad(GameAssets& a, MainScene& s) {
   a.playerLanded.AddListener([&a, m = s.cameraManager] { RunUnlessFinished(a, *m); });
   a.raceEnd.AddListener(s.cameraManager, &CameraManager::SetEndingMode);
   // The level's number shows from its set-up to its finish.
+  a.onLevelLoaded.AddListener(s.levelTitle, &LevelTitle::OnLevelLoaded);
   a.raceSetup.AddListener(s.levelLabel, &Velmora::Widgets::UpdateLabelBehaviour::ShowLabel);
   a.raceEnd.AddListener(s.levelLabel, &Velmora::Widgets::UpdateLabelBehaviour::HideLabel);
   // The cog opens and closes the menu; each switch flips its value, and its picture follows the value.

@@ -32,6 +32,8 @@ class CameraFollow;
 class CameraManager;
 class TimerHelper;
 
+class LevelTitle;
+
 struct MainSceneSettings {
   bool forceLevel = false;
   int forceLevelIndex = 0;
@@ -57,8 +59,9 @@ struct MainScene {
   CameraManager* cameraManager = nullptr;
   CameraFollow* cameraFollow = nullptr;
   SettingsMenu settings;                                         // the cog's menu with the two switches
-  Velmora::Widgets::UpdateLabelBehaviour* levelLabel = nullptr;  // "Level 3" during the race
-  Velmora::Managers::FadeManagerBehaviour* fade = nullptr;       // covers the screen between levels
+  Velmora::Widgets::UpdateLabelBehaviour* levelLabel = nullptr;  // "Level 3: Narrow Bridge" during the race
+  LevelTitle* levelTitle = nullptr;  // the name beside the number, on the label and the end panels
+  Velmora::Managers::FadeManagerBehaviour* fade = nullptr;  // covers the screen between levels
 
   // The services: the switches, the sounds of the race and the interface (sharing the audio
   // manager's one source), haptics, analytics and the social SDK.

@@ -12,6 +12,7 @@
 
 #include "app/game_session.h"
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "platform/input/game_controller.h"
 #include "platform/input/on_screen_stick.h"
 #include "platform/input/pointer.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "race/end_panel_behaviour.h"
 #include "scene/game_assets.h"
 #include "springs/player_spring_handler.h"
 
@@ -175,11 +177,21 @@ TEST_F(InterfaceWiring, TheLevelShowsDuringTheRaceAndTheFadeCoversEachLoad) {
         cover.gameObject().ActiveInHierarchy() ? cover.materialProperties.GetFloat("_Progress", -1) : 0);
   });
   const engine::Text& label = *game->scene().levelLabel->label.Get();
+  // The level's number and, beside it, its name.
+  const auto levelName = [&] { return game->assets().currentLevelObject.Value()->Name(); };
 
   StepUntilSaid("level 1: set-up");
-  EXPECT_EQ(label.text, "Level 1");
+  EXPECT_EQ(label.text, "Level 1: " + levelName());
   Frames(60);
   EXPECT_FALSE(cover.gameObject().ActiveInHierarchy()) << "the first level clears the screen";
+  StepUntilSaid("level 1: end panel");
+  Frames(90);  // the panel shows a moment after it is asked for
+  const Velmora::Managers::EndPanelBehaviour& panels = *game->scene().endPanel;
+  const engine::GameObject* shown =
+      panels.winPanel->activeSelf() ? panels.winPanel.Get() : panels.losePanel.Get();
+  ASSERT_TRUE(shown && shown->activeSelf());
+  EXPECT_EQ(shown->transform().Find("Title")->gameObject().GetComponent<engine::Text>()->text,
+            "Level 1: " + levelName());
   StepUntilSaid("level 1: next level");
   EXPECT_EQ(label.text, "") << "hidden from the finish on";
   game->Step();
@@ -189,7 +201,7 @@ TEST_F(InterfaceWiring, TheLevelShowsDuringTheRaceAndTheFadeCoversEachLoad) {
   EXPECT_LT(early, 1) << "the next level's request starts a fade, not a cut";
   EXPECT_FALSE(Said("level 2: loaded")) << "the load waits for the covered screen";
   StepUntilSaid("level 2: set-up");
-  EXPECT_EQ(label.text, "Level 2");
+  EXPECT_EQ(label.text, "Level 2: " + levelName());
   EXPECT_EQ(coveredAtLoad, (std::vector<float>{1, 1}));
 }
 

@@ -1,6 +1,7 @@
 #include "leveltool/balance_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 PilotSummary Summarise(const std::vector<RaceOutcome>& outcomes) {
@@ -42,8 +43,9 @@ void PrintBalanceTable(std::ostream& out, const std::string& heading, const std:
     char length[64];
     std::snprintf(length, sizeof length, "%.1f (%.1f-%.1f)", s.medianSeconds, s.minSeconds, s.maxSeconds);
     char line[256];
+    // Rounded down: one race in two hundred that left a runner behind must not read as 100%.
     std::snprintf(line, sizeof line, "  %-7s %5d  %11.0f%%  %7.0f%%  %-30s  %13.1f  %16.2f", p.pilot.c_str(),
-                  s.races, s.everyoneFinishedShare * 100, s.winRate * 100, length, s.launchesPerRace,
+                  s.races, std::floor(s.everyoneFinishedShare * 100), s.winRate * 100, length, s.launchesPerRace,
                   s.rivalWaitsPerRace);
     out << line;
     if (s.stalled) out << "  (" << s.stalled << " stalled)";

@@ -21,14 +21,6 @@
 
 namespace {
 
-engine::Result<std::filesystem::path> LevelSetPath(const CommandLine& options) {
-  using R = engine::Result<std::filesystem::path>;
-  if (!options.levelSetPath.empty()) return R::Ok(options.levelSetPath);
-  const engine::Result<AssetFolder> assets = FindAssets(ProcessAssetSearch(options.assetsPath));
-  if (!assets) return R::Fail(assets.error());
-  return R::Ok(assets->dir / kAssetsLevelSet);
-}
-
 // A progress file that exists but cannot be read refuses the run: starting over would
 // overwrite progress the player still has.
 engine::Result<std::unique_ptr<engine::PreferenceStore>> OpenPrefs(const CommandLine& options) {
@@ -42,27 +34,6 @@ engine::Result<std::unique_ptr<engine::PreferenceStore>> OpenPrefs(const Command
   auto store = engine::FilePreferenceStore::Open(path);
   if (!store) return R::Fail(store.error());
   return R::Ok(std::move(*store));
-}
-
-// Loads every level of the set into the assets, and the length of each one's
-// race into `distances`; returns the one-line reason when the set or one of
-// its levels is refused.
-std::string LoadLevels(const std::filesystem::path& setPath, GameAssets& assets,
-                       const RaceTemplates& templates, std::vector<float>& distances,
-                       std::vector<std::optional<engine::Vector3>>& mazeExits) {
-  const engine::Result<LevelSet> set = LoadLevelSet(setPath);
-  if (!set.ok()) return set.error();
-  for (const std::filesystem::path& file : set->levels) {
-    const engine::Result<LevelDescription> level = LoadLevelFile(file);
-    if (!level.ok()) return level.error();
-    assets.levelTemplates.push_back(MakeLevelTemplate(*level, assets, templates));
-    distances.push_back(level->finishLine.z - level->midSpawnPos.z);
-    mazeExits.push_back(level->maze ? std::optional(level->maze->ExitPoint()) : std::nullopt);
-    assets.levelSet.Add(assets.levelTemplates.back().get());
-  }
-  for (int index : set->tutorialLevels)
-    assets.tutorialLevels.Add(index);
-  return {};
 }
 
 // The reporter prints every moment of the road.
@@ -100,11 +71,37 @@ void BindAutopilot(GameAssets& a, Autopilot& pilot, RaceReporter& report) {
   pilot.onRaceOver.Add(&report, &RaceReporter::OnRaceOver);
 }
 
+// The assets folder a run reads: the one found, or else the build's source tree (whose absence
+// then shows as the sprites' and sounds' own load errors).
+std::filesystem::path AssetsDir(const engine::Result<AssetFolder>& found) {
+  return found ? found->dir : std::filesystem::path(SPRUNG_ASSETS_DIR);
+}
+
 }  // namespace
 
 float GameSession::RaceDistance(int levelIndex) const {
   if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= raceDistances_.size()) return 0;
   return raceDistances_[static_cast<size_t>(levelIndex)];
+}
+
+void GameSession::AddLevel(const LevelDescription& level) {
+  assets_->levelTemplates.push_back(MakeLevelTemplate(level, *assets_, *templates_));
+  raceDistances_.push_back(level.finishLine.z - level.midSpawnPos.z);
+  mazeExits_.push_back(level.maze ? std::optional(level.maze->ExitPoint()) : std::nullopt);
+  assets_->levelSet.Add(assets_->levelTemplates.back().get());
+}
+
+std::string GameSession::LoadLevels(const std::filesystem::path& setPath) {
+  const engine::Result<LevelSet> set = LoadLevelSet(setPath);
+  if (!set.ok()) return set.error();
+  for (const std::filesystem::path& file : set->levels) {
+    const engine::Result<LevelDescription> level = LoadLevelFile(file);
+    if (!level.ok()) return level.error();
+    AddLevel(*level);
+  }
+  for (int index : set->tutorialLevels)
+    assets_->tutorialLevels.Add(index);
+  return {};
 }
 
 engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLine& options,
@@ -114,15 +111,17 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(const CommandLi
   std::unique_ptr<GameSession> game(new GameSession());
   game->assets_ = std::make_unique<GameAssets>();
   game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
-  const engine::Result<std::filesystem::path> setPath = LevelSetPath(options);
-  if (!setPath) return Created::Fail(setPath.error());
-  const std::string refused =
-      LoadLevels(*setPath, *game->assets_, *game->templates_, game->raceDistances_, game->mazeExits_);
-  if (!refused.empty()) return Created::Fail(refused);
+  const engine::Result<AssetFolder> found = FindAssets(ProcessAssetSearch(options.assetsPath));
+  // A level set of the player's own needs no assets folder to be named; the shipped one does.
+  if (options.levelSetPath.empty() && !found) return Created::Fail(found.error());
+  const std::filesystem::path setPath = options.levelSetPath.empty()
+                                            ? found->dir / kAssetsLevelSet
+                                            : std::filesystem::path(options.levelSetPath);
+  if (const std::string refused = game->LoadLevels(setPath); !refused.empty()) return Created::Fail(refused);
 
   auto prefs = OpenPrefs(options);
   if (!prefs) return Created::Fail(prefs.error());
-  game->Build(options, out, player, std::move(backends), std::move(*prefs));
+  game->Build(options, out, player, std::move(backends), std::move(*prefs), AssetsDir(found));
   return Created::Ok(std::move(game));
 }
 
@@ -134,18 +133,16 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Create(
   std::unique_ptr<GameSession> game(new GameSession());
   game->assets_ = std::make_unique<GameAssets>();
   game->templates_ = std::make_unique<RaceTemplates>(*game->assets_);
-  for (const LevelDescription& level : levels) {
-    game->assets_->levelTemplates.push_back(MakeLevelTemplate(level, *game->assets_, *game->templates_));
-    game->raceDistances_.push_back(level.finishLine.z - level.midSpawnPos.z);
-    game->mazeExits_.push_back(level.maze ? std::optional(level.maze->ExitPoint()) : std::nullopt);
-    game->assets_->levelSet.Add(game->assets_->levelTemplates.back().get());
-  }
-  game->Build(options, out, player, std::move(backends), std::move(prefs));
+  for (const LevelDescription& level : levels)
+    game->AddLevel(level);
+  game->Build(options, out, player, std::move(backends), std::move(prefs),
+              AssetsDir(FindAssets(ProcessAssetSearch(options.assetsPath))));
   return Created::Ok(std::move(game));
 }
 
 void GameSession::Build(const CommandLine& options, std::ostream& out, Player player,
-                        engine::BackendSet backends, std::unique_ptr<engine::PreferenceStore> prefs) {
+                        engine::BackendSet backends, std::unique_ptr<engine::PreferenceStore> prefs,
+                        const std::filesystem::path& assetsDir) {
   GameSession* game = this;
   game->backends_ = std::move(backends);
   game->engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = options.seed});
@@ -155,10 +152,8 @@ void GameSession::Build(const CommandLine& options, std::ostream& out, Player pl
   // Levels played in an earlier run load the navigation mesh built then.
   engine::NavigationSystem::Active(engine).Cache().SetDirectory(engine::DefaultNavMeshCacheDirectory());
   engine::Screen::Of(engine).SetSize(options.windowWidth, options.windowHeight);
-  // The sprites sit with the levels in the assets folder the run found (installed or in the clone).
-  const engine::Result<AssetFolder> found = FindAssets(ProcessAssetSearch(options.assetsPath));
-  // The sounds likewise; a set's clips are only named here and load as the scene is built.
-  const std::filesystem::path assetsDir = found ? found->dir : std::filesystem::path(SPRUNG_ASSETS_DIR);
+  // The sprites and sounds sit with the levels in the assets folder the run found (installed or in
+  // the clone); a sound set's clips are only named here and load as the scene is built.
   RegisterGameSprites(engine::SpriteLibrary::Of(engine), assetsDir / "sprites");
   game->assets_->UseSoundFolder(assetsDir / "sounds");
   GameAssets& a = *game->assets_;

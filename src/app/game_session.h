@@ -5,9 +5,11 @@
 // on-screen stick, the keyboard, a gamepad and the pointer. Every run of the
 // app is this same scenario.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -61,7 +63,12 @@ class GameSession {
  private:
   GameSession() = default;
   void Build(const CommandLine& options, std::ostream& out, Player player, engine::BackendSet backends,
-             std::unique_ptr<engine::PreferenceStore> prefs);
+             std::unique_ptr<engine::PreferenceStore> prefs, const std::filesystem::path& assetsDir);
+  // A level's template, race distance and maze exit, at the end of the set.
+  void AddLevel(const LevelDescription& level);
+  // Adds every level of the set file and its tutorial levels; the one-line reason when the set or
+  // one of its levels is refused.
+  std::string LoadLevels(const std::filesystem::path& setPath);
 
   // Declaration order is teardown order in reverse: the engine (and so the
   // scene) goes before the templates and assets its components point at and

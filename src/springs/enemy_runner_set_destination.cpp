@@ -66,6 +66,14 @@ void EnemyRunnerSetDestination::Awake() {
 }
 
 void EnemyRunnerSetDestination::Update() {
+  // A rival that found every ending spring held stands where it is; once one
+  // is free again it heads there. Without this it would wait for a step that
+  // changes its destination, which near the end of the track never comes, and
+  // it would never finish.
+  if (!currSpringTarget && endingSpringList && endingSpringList->Count() > 0 &&
+      destinationSetter->Target() == &gameObject()) {
+    SetEndingTargetAsDestination();
+  }
   // A rival that ends up past its chosen spring (pushed on by the field while
   // it waited for the spring, or carried beyond it at speed) gives it up.
   // Walking back it would meet the runners behind head-on, and two agents

@@ -8,6 +8,8 @@
 // there for the spring to be free), and otherwise turns back. A rival that finds itself more than
 // 1 unit past its chosen spring along world z gives it up and turns back to the nearest ending
 // spring: going back against the field, it would stand head-on against the runners behind.
+// A rival left standing because every ending spring was held heads for the nearest one as soon
+// as the list holds one again.
 //
 // It only sets the destination setter's target; speed and stop/go belong to
 // EnemyRunnerController and the launch to EnemySpringHandler. Probabilities are tested with one

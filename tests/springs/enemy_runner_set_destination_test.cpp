@@ -31,6 +31,19 @@ TEST_F(SpringTargeting, WithoutEndingSpringsTheTargetIsTheRivalItself) {
   EXPECT_EQ(TargetOf(none), &none.gameObject());
 }
 
+// A rival that launched while every ending spring was held once stood still for the rest of
+// the race, three units short of the springs.
+TEST_F(SpringTargeting, ARivalStandingForWantOfAFreeEndingSpringGoesOnWhenOneIsFree) {
+  SpringBehaviour& ending = Spring({2, 0, 10}, true);
+  engine::ObjectList list{"ending"};
+  EnemyRunnerSetDestination& d = Seeker({0, 0, 0}, {.endingSprings = &list});
+  engine.Step(kStep);
+  ASSERT_EQ(TargetOf(d), &d.gameObject());
+  list.Add(&ending.gameObject());
+  engine.Step(kStep);
+  EXPECT_EQ(TargetOf(d), &ending.gameObject());
+}
+
 TEST_F(SpringTargeting, TheOverlayShowsARedSphereWhereTheRivalIsHeading) {
   SpringBehaviour& ending = Spring({2, 0, 10}, true);
   engine::ObjectList list{"ending"};

@@ -52,22 +52,36 @@ engine::NavGrid NavGridOf(const LevelTrack& t) {
 namespace {
 
 // Where a throw must come down: a stretch of ground along z. Side walls stop
-// a throw sideways, so on a walled track only its reach along z counts.
+// a throw sideways, so on a walled track only its reach along z counts, but
+// only for a throw that starts between the walls it comes down between: one
+// from a wider floor onto a narrower platform flies past the platform's walls.
 struct Target {
   const LevelTrack& track;
   GroundSpan span;
   bool walled;
   const char* name;
 
-  // The runner's footprint, `margin` around (x, z), lies on the stretch.
-  bool Holds(float x, float z, float margin) const {
+  // The runner's footprint, `margin` around (x, z), lies on the stretch when
+  // thrown from `fromX`.
+  bool Holds(float fromX, float x, float z, float margin) const {
+    const bool stoppedByWalls = walled && StartsBetweenWalls(fromX, z, margin);
     for (const float at : {z - margin, z, z + margin}) {
       if (at < span.from || at > span.to) return false;
       const std::optional<float> half = TrackHalfWidthAt(track, at);
       if (!half) return false;
-      if (!walled && std::abs(x) + margin > *half) return false;
+      if (!stoppedByWalls && std::abs(x) + margin > *half) return false;
     }
     return true;
+  }
+  // Walls that stand anywhere beside the runner's footprint catch it.
+  float WidestHalfAround(float z, float margin) const {
+    float widest = 0;
+    for (const float at : {z - margin, z, z + margin})
+      widest = std::max(widest, TrackHalfWidthAt(track, std::clamp(at, span.from, span.to)).value_or(0));
+    return widest;
+  }
+  bool StartsBetweenWalls(float fromX, float z, float margin) const {
+    return std::abs(fromX) <= WidestHalfAround(z, margin);
   }
 };
 
@@ -92,11 +106,15 @@ std::string CheckThrows(const LevelDescription& level, const LevelSpring& s, flo
     const float yaw = std::min(-s.MaxJumpAngle + static_cast<float>(step), s.MaxJumpAngle);
     const float x = s.position.x + range * std::sin(yaw * engine::kDeg2Rad);
     const float z = s.position.z + range * std::cos(yaw * engine::kDeg2Rad);
-    if (!target.Holds(x, z, runnerRadius)) {
+    if (!target.Holds(s.position.x, x, z, runnerRadius)) {
       std::string where = target.name;
       where += " (z " + SpanText(target.span.from, target.span.to) + ")";
       const bool shortOrLong = z - runnerRadius < target.span.from || z + runnerRadius > target.span.to;
-      if (s.IsEndingSpring && shortOrLong)
+      const float half = target.WidestHalfAround(z, runnerRadius);
+      if (walled && !target.StartsBetweenWalls(s.position.x, z, runnerRadius))
+        where += ": the spring stands outside that ground's side walls (x " + SpanText(-half, half) +
+                 "), so they do not stop its throw";
+      else if (s.IsEndingSpring && shortOrLong)
         where += ": an ending spring stands just before the floor's end, where its throw of " +
                  ComputedText(range) + " carries a runner over the gap";
       return Describe(yaw, x, z, where);

@@ -425,6 +425,16 @@ std::vector<MalformedLevel> UnplayableLevels() {
        "off the floor (z from -6 to 34.625)"},
       {"sideways throw off a floor without walls", [](J& j) { j["track"]["sideWallHeight"] = 0; }, "",
        "springs[0]", "a throw at yaw -30 lands at (-5.575"},
+      {"ending throw from outside a narrower platform's walls",
+       [](J& j) {
+         j["track"]["endingPlatformWidth"] = 5;
+         j["endingSpawnPos"][0] = 0;
+         j["springs"][1]["position"][0] = 3;
+       },
+       "", "springs[1]",
+       "off the ending platform (z from 35 to 45): the spring stands outside that ground's side walls (x "
+       "from "
+       "-2.5 to 2.5)"},
       {"tutorial throw into the gap", [](J& j) { j["tutorialSpring"]["position"][2] = 31; }, "",
        "tutorialSpring", "off the floor"},
       {"floor too narrow for the rivals' way", [](J& j) { j["track"]["floorWidth"] = 1.2; }, "",

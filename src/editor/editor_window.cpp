@@ -256,6 +256,26 @@ void EditorWindow::LevelPanel() {
     changed |= Field("line z", d.finishLine.z);
     changed |= ImGui::InputFloat3("line size", &d.finishLine.size.x, "%.2f");
   }
+  if (ImGui::CollapsingHeader("Maze")) {
+    bool has = d.maze.has_value();
+    if (ImGui::Checkbox("maze of low walls", &has)) {
+      // The operations check the level themselves.
+      if (has)
+        editing_.AddMaze();
+      else
+        editing_.RemoveMaze();
+    }
+    if (d.maze) {
+      LevelMaze& m = *d.maze;
+      changed |= ImGui::SliderInt("rows", &m.rows, 1, 32);
+      changed |= ImGui::SliderInt("columns", &m.columns, 1, 32);
+      changed |= Field("cell size", m.cellSize);
+      changed |= Field("from z", m.fromZ, 1);
+      changed |= Field("wall height", m.wallHeight);
+      changed |= Field("wall thickness", m.wallThickness, 0.05f);
+      changed |= ImGui::InputInt("maze seed", &m.seed);
+    }
+  }
   if (ImGui::CollapsingHeader("Rivals", ImGuiTreeNodeFlags_DefaultOpen)) {
     bool own = d.rivals.has_value();
     if (ImGui::Checkbox("level's own rival settings", &own)) {

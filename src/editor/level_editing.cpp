@@ -174,6 +174,26 @@ std::optional<ElementRef> LevelEditing::AddTutorialSpring() {
   return selected_;
 }
 
+bool LevelEditing::AddMaze(int seed) {
+  if (level_.maze) return false;
+  LevelMaze m;
+  m.cellSize = 3.3f;
+  m.columns = std::clamp(static_cast<int>(level_.track.floorWidth / m.cellSize), 1, 32);
+  m.rows = 4;
+  // Clear of the start row, whose runners must not start inside it.
+  m.fromZ = std::max(2.0f, level_.midSpawnPos.z + 2.0f);
+  m.seed = seed;
+  level_.maze = m;
+  Changed();
+  return true;
+}
+
+void LevelEditing::RemoveMaze() {
+  if (!level_.maze) return;
+  level_.maze.reset();
+  Changed();
+}
+
 bool LevelEditing::RemoveSelected() {
   if (!selected_) return false;
   if (selected_->kind == ElementKind::Spring) {

@@ -78,6 +78,12 @@ class LevelEditing {
   // anchor and finish line every level needs, so they stay. Returns whether
   // anything went.
   bool RemoveSelected();
+  // A maze of low walls across the floor just past the start, as many 3.3
+  // wide cells across as the floor holds and four along; nothing when the
+  // level has one. Springs in its way are listed as problems, not moved:
+  // "Scatter springs" lays pads clear of it. Returns whether one was laid.
+  bool AddMaze(int seed = 1);
+  void RemoveMaze();
   // Replaces the mid-track springs with Poisson-disc spaced ones
   // (leveltool/spring_scatter.h). Returns how many.
   int ScatterSprings(uint64_t seed, float spacing = 6);

@@ -4,7 +4,25 @@
 
 #include "levels/poisson_disc_sampling.h"
 #include "leveltool/level_checks.h"
+#include "leveltool/level_writer.h"
+#include "scene/level_file.h"
 #include "scene/level_geometry.h"
+
+namespace {
+
+// A pad must keep clear of a maze on the floor and throw nobody onto its
+// walls. Those rules live with the maze in the level file's checks, so the
+// level with only this pad and the ending row is read as a file would be.
+bool ClearOfMaze(const LevelDescription& level, const LevelSpring& pad,
+                 const std::vector<LevelSpring>& ending) {
+  if (!level.maze) return true;
+  LevelDescription probe = level;
+  probe.springs = ending;
+  probe.springs.push_back(pad);
+  return ParseLevelFile(LevelFileText(probe), "scatter probe").ok();
+}
+
+}  // namespace
 
 int ScatterSprings(LevelDescription& level, uint64_t seed, const ScatterSettings& settings) {
   std::vector<LevelSpring> ending;
@@ -28,7 +46,7 @@ int ScatterSprings(LevelDescription& level, uint64_t seed, const ScatterSettings
           engine::Distance(s.position, level.tutorialSpring->position) < settings.spacing)
         continue;
       probe.springs = {s};
-      if (!CheckLaunchRanges(probe, kRunnerRadius).empty()) continue;
+      if (!CheckLaunchRanges(probe, kRunnerRadius).empty() || !ClearOfMaze(level, s, ending)) continue;
       placed.push_back(s);
     }
   }

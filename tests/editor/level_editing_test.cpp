@@ -156,4 +156,29 @@ TEST_F(Editing, ScatteringReplacesTheMidTrackSpringsOnly) {
   EXPECT_GT(editing->ScatterSprings(11, 3), placed);
 }
 
+// A maze laid on a level with pads in its way lists them; scattering lays
+// pads clear of it, and the saved file keeps the maze.
+TEST_F(Editing, AMazeListsThePadsInItsWayUntilScatteredPadsKeepClear) {
+  auto editing = LevelEditing::Open(path_);
+  ASSERT_TRUE(editing.ok());
+  ASSERT_TRUE(editing->AddMaze(3));
+  EXPECT_FALSE(editing->AddMaze(4));
+  ASSERT_TRUE(editing->Level().maze.has_value());
+  EXPECT_LE(editing->Level().maze->Width(), editing->Level().track.floorWidth);
+  ASSERT_FALSE(editing->Valid());
+  EXPECT_NE(editing->Problems().front().find("maze"), std::string::npos) << editing->Problems().front();
+
+  EXPECT_GT(editing->ScatterSprings(11, 4), 0);
+  ASSERT_TRUE(editing->Valid()) << editing->Problems().front();
+  ASSERT_TRUE(editing->Save().ok());
+  const engine::Result<LevelDescription> saved = LoadLevelFile(path_);
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  ASSERT_TRUE(saved->maze.has_value());
+  EXPECT_EQ(saved->maze->seed, 3);
+
+  editing->RemoveMaze();
+  EXPECT_FALSE(editing->Level().maze.has_value());
+  EXPECT_TRUE(editing->Valid());
+}
+
 }  // namespace

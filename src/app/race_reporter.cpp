@@ -82,10 +82,14 @@ void RaceReporter::OnPlayerReleasedSpring() {
   auto* handler = runner->GetComponent<RunnerSpringHandler>();
   SpringBehaviour* spring = handler ? handler->Spring() : nullptr;
   const engine::Vector3 forward = runner->transform().Forward();
+  // Rounded to the tenth the line shows, and + 0 turns a negative zero
+  // positive: straight ahead reads "0.0" whichever side of it the rounding
+  // errors of the runner's rotation fall.
+  const float yaw = std::round(std::atan2(forward.x, forward.z) * engine::kRad2Deg * 10) / 10 + 0.0f;
   std::ostringstream line;
   line << std::fixed << std::setprecision(1) << "launch from "
        << (spring ? "'" + spring->gameObject().Name() + "'" : std::string("a spring")) << " at z "
-       << runner->transform().Position().z << ", yaw " << std::atan2(forward.x, forward.z) * engine::kRad2Deg;
+       << runner->transform().Position().z << ", yaw " << yaw;
   Line(line.str());
 }
 

@@ -122,6 +122,8 @@ ShapeDims PhysicsWorld::ComputeDims(const Collider& collider, Vector3 lossyScale
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+  capsuleBox_ = std::make_unique<CapsuleBoxCollision>(*configuration_);
+  capsuleBox_->Register(*dispatcher_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),

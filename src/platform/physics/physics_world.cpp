@@ -304,6 +304,7 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
   // The mass is set properly once the body's shape is known (ApplyMass).
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get());
   b.body.reset(new btRigidBody(info));
+  b.gyroscopic = (b.body->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) != 0;
   b.pulled = TransformPose(rigidbody.transform());
   b.body->setWorldTransform(ToBt(b.pulled));
   b.body->setInterpolationWorldTransform(b.body->getWorldTransform());

@@ -106,6 +106,7 @@ struct BodyState {
   bool useGravity = true;
   bool kinematic = false;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  bool gyroscopic = true;  // Bullet's own choice for the body (see Sync)
   // The transform's pose right after the world last wrote it: a different pose
   // before the next step means game code moved the body.
   Pose pulled;

@@ -121,8 +121,14 @@ class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
     const btCollisionObjectWrapper* boxSide = capsuleIsA ? body1 : body0;
     const auto& capsule = *static_cast<const btCapsuleShape*>(capsuleSide->getCollisionShape());
     const auto& box = *static_cast<const btBoxShape*>(boxSide->getCollisionShape());
-    const std::optional<ConvexContact> contact = CapsuleBoxContact(
-        capsule, capsuleSide->getWorldTransform(), box, boxSide->getWorldTransform(), capsuleIsA);
+    const int flags =
+        body0->getCollisionObject()->getCollisionFlags() | body1->getCollisionObject()->getCollisionFlags();
+    const bool touchOnly = (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    const std::optional<ConvexContact> contact =
+        touchOnly ? CapsuleBoxTouch(capsule, capsuleSide->getWorldTransform(), box,
+                                    boxSide->getWorldTransform(), capsuleIsA)
+                  : CapsuleBoxContact(capsule, capsuleSide->getWorldTransform(), box,
+                                      boxSide->getWorldTransform(), capsuleIsA);
     if (!contact) {
       fallback_->processCollision(body0, body1, info, result);
     } else {
@@ -180,6 +186,75 @@ std::optional<ConvexContact> CapsuleBoxContact(const btCapsuleShape& capsule, co
   contact.normalOnB = axis * inverseLength;
   contact.pointOnB = pointB + axis * (marginB / length);
   contact.distance = btScalar(1) / inverseLength - (marginA + marginB);
+  return contact;
+}
+
+ConvexContact CapsuleBoxTouch(const btCapsuleShape& capsule, const btTransform& capsulePose,
+                              const btBoxShape& box, const btTransform& boxPose, bool capsuleIsA) {
+  const btTransform toBox = boxPose.inverseTimes(capsulePose);
+  const btVector3 a = toBox(CapsuleEnd(capsule, 1));
+  const btVector3 b = toBox(CapsuleEnd(capsule, -1));
+  const btVector3 h = box.getHalfExtentsWithoutMargin();
+  const btScalar radius = capsule.getMargin();
+  const btScalar margin = box.getMargin();
+  const SegmentBoxClosest closest = ClosestOnSegmentAndBox(a, b, h);
+  // In the box's frame: the normal from the box towards the capsule, and the
+  // capsule's surface point nearest the box, or deepest in it.
+  btVector3 normal;
+  btVector3 onCapsule;
+  btScalar distance;
+  const btVector3 between = closest.onSegment - closest.onBox;
+  if (between.length2() > 0) {
+    const btScalar gap = between.length();
+    normal = between / gap;
+    distance = gap - radius - margin;
+    onCapsule = closest.onSegment - normal * radius;
+  } else {
+    // The cores overlap. The shortest way out is the least of the segment's
+    // reach past the core box's support over the directions that can bound
+    // their difference: the box's face normals and the segment's direction
+    // across each box edge.
+    btVector3 directions[12];
+    int n = 0;
+    const btVector3 along = b - a;
+    for (int i = 0; i < 3; ++i) {
+      btVector3 e(0, 0, 0);
+      e[i] = 1;
+      directions[n++] = e;
+      directions[n++] = -e;
+      btVector3 across = along.cross(e);
+      if (across.length2() > btScalar(1e-12)) {
+        across.normalize();
+        directions[n++] = across;
+        directions[n++] = -across;
+      }
+    }
+    btScalar depth = std::numeric_limits<btScalar>::infinity();
+    btVector3 out(1, 0, 0);
+    for (int k = 0; k < n; ++k) {
+      const btVector3& u = directions[k];
+      const btScalar reach = std::max(u.dot(a), u.dot(b)) + btFabs(u.x()) * h.x() + btFabs(u.y()) * h.y() +
+                             btFabs(u.z()) * h.z();
+      if (reach < depth) {
+        depth = reach;
+        out = u;
+      }
+    }
+    // The capsule leaves by moving against `out`.
+    normal = -out;
+    distance = -(depth + radius + margin);
+    onCapsule = (out.dot(a) >= out.dot(b) ? a : b) + out * radius;
+  }
+  const btVector3 onBox = onCapsule - normal * distance;
+  ConvexContact contact;
+  if (capsuleIsA) {
+    contact.normalOnB = boxPose.getBasis() * normal;
+    contact.pointOnB = boxPose(onBox);
+  } else {
+    contact.normalOnB = boxPose.getBasis() * -normal;
+    contact.pointOnB = boxPose(onCapsule);
+  }
+  contact.distance = distance;
   return contact;
 }
 

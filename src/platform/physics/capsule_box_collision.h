@@ -10,8 +10,9 @@
 // its margin), pushed out by the two margins, reported in the same order,
 // with the same normal convention and against the same distance limit. Where
 // that answer is not a single point or needs a penetration depth (the cores
-// touch, or the segment lies flat along a box face) the pair is handed to
-// Bullet's own algorithm, so those cases stay exactly as Bullet has them.
+// touch, or the segment lies flat along a box face) a solid pair is handed to
+// Bullet's own algorithm, so those cases respond exactly as Bullet has them;
+// a pair without contact response (a trigger) is answered here throughout.
 
 #include <memory>
 #include <optional>
@@ -35,6 +36,14 @@ struct ConvexContact {
 std::optional<ConvexContact> CapsuleBoxContact(const btCapsuleShape& capsule, const btTransform& capsulePose,
                                                const btBoxShape& box, const btTransform& boxPose,
                                                bool capsuleIsA);
+
+// The same for a pair that only needs to know whether it touches (a trigger
+// volume): always answered, where the shapes overlap deeply too. There the
+// contact is the shortest way apart, the answer Bullet's penetration solver
+// seeks by iterations: the same distance and, where that way is unique, the
+// same normal, up to that solver's tolerance.
+ConvexContact CapsuleBoxTouch(const btCapsuleShape& capsule, const btTransform& capsulePose,
+                              const btBoxShape& box, const btTransform& boxPose, bool capsuleIsA);
 
 // Makes `dispatcher` use the closed form for capsule-box pairs (either
 // order), falling back on the algorithm `configuration` offers for them.

@@ -102,6 +102,51 @@ TEST(CapsuleBoxContactTest, MatchesBulletsSearchWhereverItAnswers) {
   }
 }
 
+struct TouchCase {
+  const char* name;
+  btTransform capsulePose;
+  btVector3 boxHalf;
+  btTransform boxPose;
+  bool uniqueWayOut;  // whether the normal is decided, or several are as good
+};
+
+TEST(CapsuleBoxContactTest, TouchAnswersWhatBulletsPenetrationSolverFinds) {
+  const btVector3 volume(2, 1.5f, 2);
+  const TouchCase cases[] = {
+      {"standing in the middle of a volume", Pose({0, 0, 0}), volume, Pose({0, 0, 0}), false},
+      {"standing near one side", Pose({1.2f, 0.3f, -0.2f}), volume, Pose({0, 0, 0}), true},
+      {"reaching down into a pad's volume", Pose({0.1f, 1.6f, 0.2f}), volume, Pose({0, 0, 0}), true},
+      {"leaning inside a turned volume", Pose({0.4f, 0.2f, 1.1f}, {1, 0, 0}, 35), volume,
+       Pose({0, 0, 0}, {0, 1, 0}, 25), true},
+      {"lying deep in a long volume",
+       Pose({0.9f, 0, 0.1f}, {0, 0, 1}, 90),
+       {3, 1, 0.6f},
+       Pose({0, 0, 0}),
+       true},
+      {"entering through a side", Pose({2.5f, 0, 0}), volume, Pose({0, 0, 0}), true},
+      {"just outside", Pose({2.95f, 0, 0.5f}), volume, Pose({0, 0, 0}), true},
+      {"over an edge", Pose({2.3f, 2.3f, 0}), volume, Pose({0, 0, 0}), true},
+  };
+  const btCapsuleShape capsule(0.35f, 1.3f);
+  for (const TouchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    btBoxShape box(c.boxHalf);
+    box.setMargin(0.04f);
+    for (const bool capsuleIsA : {true, false}) {
+      SCOPED_TRACE(capsuleIsA ? "capsule first" : "box first");
+      const ConvexContact contact = CapsuleBoxTouch(capsule, c.capsulePose, box, c.boxPose, capsuleIsA);
+      const SearchResult expected = capsuleIsA ? Search(capsule, c.capsulePose, box, c.boxPose)
+                                               : Search(box, c.boxPose, capsule, c.capsulePose);
+      ASSERT_TRUE(expected.found);
+      EXPECT_NEAR(contact.distance, expected.distance, 2e-3f);
+      // Where the point lies along a face is a free choice, and a touch
+      // test reads only the distance.
+      if (!c.uniqueWayOut) continue;
+      EXPECT_LT((contact.normalOnB - expected.normalOnB).length(), 1e-2f);
+    }
+  }
+}
+
 // A bare Bullet world of boxes and one upright capsule, built the way the
 // engine builds its own, with or without the closed form.
 class BareWorld {

@@ -169,12 +169,14 @@ class BareWorld {
   BareWorld(const BareWorld&) = delete;
   BareWorld& operator=(const BareWorld&) = delete;
 
-  void AddBox(btVector3 half, const btTransform& pose) {
+  void AddBox(btVector3 half, const btTransform& pose, bool trigger = false) {
     auto shape = std::make_unique<btBoxShape>(half);
     shape->setMargin(0.04f);
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(shape.get());
     object->setWorldTransform(pose);
+    if (trigger)
+      object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     world_->addCollisionObject(object.get());
     shapes_.push_back(std::move(shape));
     statics_.push_back(std::move(object));
@@ -196,6 +198,20 @@ class BareWorld {
   }
 
   void Step() { world_->stepSimulation(0.02f, 0); }
+
+  // Whether the capsule touches a trigger volume, as the engine reads
+  // manifolds: a point no more than 5 mm apart.
+  bool TouchesTrigger() const {
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+      const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+      const int flags = m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags();
+      if (!(flags & btCollisionObject::CF_NO_CONTACT_RESPONSE)) continue;
+      for (int k = 0; k < m->getNumContacts(); ++k) {
+        if (m->getContactPoint(k).getDistance() <= 0.005f) return true;
+      }
+    }
+    return false;
+  }
 
  private:
   btDefaultCollisionConfiguration configuration_;
@@ -246,6 +262,41 @@ TEST(CapsuleBoxCollisionTest, ScenesMoveAsWithBulletsOwnSearch) {
                 1e-3f);
       ASSERT_LT((actual.getLinearVelocity() - expected.getLinearVelocity()).length(), 1e-2f);
     }
+  }
+}
+
+// A spring pad's volume on a floor: the steps in which a capsule touches it
+// are the steps Bullet's own search and penetration solver find.
+TEST(CapsuleBoxCollisionTest, TriggerVolumesTouchInTheSameSteps) {
+  const auto build = [](BareWorld& w) {
+    w.AddBox({6, 0.5f, 6}, Pose({0, -0.5f, 0}));
+    w.AddBox({0.8f, 0.6f, 0.8f}, Pose({0, 0.6f, 0}), /*trigger=*/true);
+    w.AddBox({0.5f, 0.5f, 2}, Pose({3, 1.5f, 0}, {0, 1, 0}, 30), /*trigger=*/true);
+  };
+  const SceneCase cases[] = {
+      {"running through the pad", Pose({0, 1, -3}), {0, 0, 5}},
+      {"running past its corner", Pose({1.05f, 1, -3}), {0, 0, 5}},
+      {"dropped onto the pad and staying", Pose({0.2f, 3, 0.1f}), {0, 0, 0}},
+      {"thrown up and out of it", Pose({0, 1, 0}), {1, 7, 0.5f}},
+      {"crossing the turned volume", Pose({1, 1, 0.5f}), {5, 1, 0}},
+  };
+  for (const SceneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BareWorld bullet(false);
+    BareWorld closed(true);
+    build(bullet);
+    build(closed);
+    bullet.AddCapsule(c.start, c.velocity);
+    closed.AddCapsule(c.start, c.velocity);
+    int touching = 0;
+    for (int step = 1; step <= 100; ++step) {
+      bullet.Step();
+      closed.Step();
+      SCOPED_TRACE(step);
+      ASSERT_EQ(closed.TouchesTrigger(), bullet.TouchesTrigger());
+      touching += bullet.TouchesTrigger() ? 1 : 0;
+    }
+    EXPECT_GT(touching, 0);
   }
 }
 

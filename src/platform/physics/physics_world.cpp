@@ -129,6 +129,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      configuration_.get());
   world_->setGravity(btVector3(0, -9.81f, 0));
+  // The solver stops iterating once no contact's correction in a pass exceeds
+  // about 0.3 mm/s (the threshold bounds its square) instead of always running
+  // its ten passes: most steps are runners resting on floors, settled after
+  // one or two passes.
+  world_->getSolverInfo().m_leastSquaresResidualThreshold = 1e-7f;
   // Static objects are kept out of the per-step box update; this layer
   // refreshes a static object's box whenever it moves one.
   world_->setForceUpdateAllAabbs(false);

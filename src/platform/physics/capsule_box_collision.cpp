@@ -93,15 +93,17 @@ btVector3 CapsuleEnd(const btCapsuleShape& capsule, btScalar sign) {
 }
 
 // Delegates to Bullet's convex-convex algorithm where the closed form does
-// not decide, sharing one manifold with it. The manifold is made when the
-// pair's algorithm is, which is also when Bullet's own would make it (its
-// first contact test follows at once), so manifolds keep Bullet's order.
+// not decide, sharing one manifold with it. Unless the caller hands one in
+// (a compound's shared manifold), the manifold is made when the pair's
+// algorithm is, which is also when Bullet's own would make it (its first
+// contact test follows at once), so manifolds keep Bullet's order.
 class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
  public:
   CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
                       const btCollisionObjectWrapper* body1, btCollisionAlgorithmCreateFunc& fallback)
-      : btActivatingCollisionAlgorithm(ci, body0, body1) {
-    manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+      : btActivatingCollisionAlgorithm(ci, body0, body1), manifold_(ci.m_manifold), own_(!ci.m_manifold) {
+    if (own_)
+      manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
     btCollisionAlgorithmConstructionInfo shared(m_dispatcher, 0);
     shared.m_manifold = manifold_;
     fallback_ = fallback.CreateCollisionAlgorithm(shared, body0, body1);
@@ -110,7 +112,7 @@ class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
   ~CapsuleBoxAlgorithm() override {
     fallback_->~btCollisionAlgorithm();
     m_dispatcher->freeCollisionAlgorithm(fallback_);
-    m_dispatcher->releaseManifold(manifold_);
+    if (own_) m_dispatcher->releaseManifold(manifold_);
   }
 
   void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
@@ -142,7 +144,8 @@ class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
         result->addContactPoint(contact->normalOnB, contact->pointOnB, contact->distance);
       }
     }
-    result->refreshContactPoints();
+    // A shared manifold is refreshed by its owner.
+    if (own_) result->refreshContactPoints();
   }
 
   btScalar calculateTimeOfImpact(btCollisionObject* body0, btCollisionObject* body1,
@@ -150,10 +153,13 @@ class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
     return fallback_->calculateTimeOfImpact(body0, body1, info, result);
   }
 
-  void getAllContactManifolds(btManifoldArray& manifolds) override { manifolds.push_back(manifold_); }
+  void getAllContactManifolds(btManifoldArray& manifolds) override {
+    if (own_) manifolds.push_back(manifold_);
+  }
 
  private:
   btPersistentManifold* manifold_ = nullptr;
+  bool own_ = true;
   btCollisionAlgorithm* fallback_ = nullptr;
 };
 

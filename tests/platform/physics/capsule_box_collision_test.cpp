@@ -182,18 +182,30 @@ class BareWorld {
     statics_.push_back(std::move(object));
   }
 
-  btRigidBody& AddCapsule(const btTransform& pose, btVector3 velocity) {
-    auto shape = std::make_unique<btCapsuleShape>(0.35f, 1.3f);
+  // A capsule body; `compound` puts the capsule off the body's origin beside
+  // a small box, as a body with colliders on child objects is built.
+  btRigidBody& AddCapsule(const btTransform& pose, btVector3 velocity, bool compound = false) {
+    auto capsule = std::make_unique<btCapsuleShape>(0.35f, 1.3f);
+    btCollisionShape* shape = capsule.get();
+    if (compound) {
+      auto parts = std::make_unique<btCompoundShape>();
+      parts->addChildShape(Pose({0, 0.2f, 0}), capsule.get());
+      auto pack = std::make_unique<btBoxShape>(btVector3(0.2f, 0.3f, 0.1f));
+      parts->addChildShape(Pose({0, 0.5f, -0.4f}), pack.get());
+      shape = parts.get();
+      shapes_.push_back(std::move(pack));
+      shapes_.push_back(std::move(parts));
+    }
     btVector3 inertia;
     shape->calculateLocalInertia(1, inertia);
-    body_ = std::make_unique<btRigidBody>(
-        btRigidBody::btRigidBodyConstructionInfo(1, nullptr, shape.get(), inertia));
+    body_ =
+        std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, shape, inertia));
     body_->setWorldTransform(pose);
     body_->setAngularFactor(0);  // a runner does not tip over
     body_->setLinearVelocity(velocity);
     body_->forceActivationState(DISABLE_DEACTIVATION);
     world_->addRigidBody(body_.get());
-    shapes_.push_back(std::move(shape));
+    shapes_.push_back(std::move(capsule));
     return *body_;
   }
 
@@ -229,6 +241,7 @@ struct SceneCase {
   const char* name;
   btTransform start;
   btVector3 velocity;
+  bool compound = false;
 };
 
 TEST(CapsuleBoxCollisionTest, ScenesMoveAsWithBulletsOwnSearch) {
@@ -245,6 +258,8 @@ TEST(CapsuleBoxCollisionTest, ScenesMoveAsWithBulletsOwnSearch) {
       {"running into the wall", Pose({1, 1, 0}), {5, 0, 0.5f}},
       {"landing on the ramp", Pose({-2, 2.5f, -1}), {0, 0, 1}},
       {"thrown across the floor", Pose({-1, 3, -2}), {1.5f, 4, 3}},
+      {"a compound body running off the step", Pose({0.5f, 1, 2}), {0, 0, 4}, true},
+      {"a compound body landing on the ramp", Pose({-2, 2.5f, -1}), {0, 0, 1}, true},
   };
   for (const SceneCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,8 +267,8 @@ TEST(CapsuleBoxCollisionTest, ScenesMoveAsWithBulletsOwnSearch) {
     BareWorld closed(true);
     build(bullet);
     build(closed);
-    btRigidBody& expected = bullet.AddCapsule(c.start, c.velocity);
-    btRigidBody& actual = closed.AddCapsule(c.start, c.velocity);
+    btRigidBody& expected = bullet.AddCapsule(c.start, c.velocity, c.compound);
+    btRigidBody& actual = closed.AddCapsule(c.start, c.velocity, c.compound);
     for (int step = 1; step <= 100; ++step) {
       bullet.Step();
       closed.Step();

@@ -8,9 +8,10 @@
 namespace engine::physics_detail {
 namespace {
 
-// Cores closer than this go to Bullet: there the search turns to its
-// penetration solver, whose answer has no closed form here. Well above the
-// distance at which Bullet itself switches (a millimetre).
+// Cores of a solid pair closer than this go to Bullet: there the search
+// turns to its penetration solver, and a contact that pushes bodies apart is
+// left to it exactly. Well above the distance at which Bullet itself
+// switches (a millimetre).
 constexpr btScalar kCoreGap = 0.01f;
 
 struct SegmentBoxClosest {

@@ -1,8 +1,9 @@
 // Cost of one physics step of ten capsule runners, each casting the three
 // downward rays of a ground check, on a floor of twenty boxes: through the
-// engine's physics layer and on a bare Bullet world built the same way, so the
-// ratio of the two is the layer's overhead. Also the queries alone, whose
-// heap allocations must be zero.
+// engine's physics layer and on a bare Bullet world built the same way with
+// Bullet's own algorithms, so the ratio of the two is what the layer adds or,
+// where it meets capsules on boxes and rays on boxes in closed form, saves.
+// Also the queries alone, whose heap allocations must be zero.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>

@@ -128,6 +128,38 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   int count_ = 0;
 };
 
+// Offers the broadphase's candidates to a ray collector the way Bullet's own
+// ray walk does, but finds them with a box walk: the proxies whose boxes meet
+// the ray's own box. For a short ray that is a small superset of the boxes the
+// ray crosses, met in the same tree order, and a box test per tree node is
+// far cheaper than a ray-box test; the exact test per candidate is Bullet's.
+class RayCandidates final : public btBroadphaseAabbCallback {
+ public:
+  RayCandidates(RayCollector& collector, const btVector3& from, const btVector3& to)
+      : collector_(collector),
+        from_(btQuaternion::getIdentity(), from),
+        to_(btQuaternion::getIdentity(), to) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (collector_.m_closestHitFraction == btScalar(0)) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (collector_.needsCollision(object->getBroadphaseHandle())) {
+      btCollisionWorld::rayTestSingle(from_, to_, object, object->getCollisionShape(),
+                                      object->getWorldTransform(), collector_);
+    }
+    return true;
+  }
+
+ private:
+  RayCollector& collector_;
+  btTransform from_;
+  btTransform to_;
+};
+
+// Rays up to this long take the box walk; a longer one's box holds too much
+// of the level, and Bullet's ray walk prunes better.
+constexpr float kShortRay = 4.0f;
+
 btVector3 AxisVector(int axis) {
   btVector3 v(0, 0, 0);
   v[axis] = 1;
@@ -231,7 +263,16 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, 
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + unit * length);
   RayCollector collector(hits, from, to, length, mask, hitTriggers, ignore);
-  world_->rayTest(from, to, collector);
+  if (length <= kShortRay) {
+    RayCandidates candidates(collector, from, to);
+    btVector3 low = from;
+    btVector3 high = from;
+    low.setMin(to);
+    high.setMax(to);
+    broadphase_->aabbTest(low, high, candidates);
+  } else {
+    world_->rayTest(from, to, collector);
+  }
   return collector.Count();
 }
 

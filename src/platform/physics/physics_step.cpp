@@ -136,6 +136,12 @@ void PhysicsWorld::Sync() {
       }
     }
     PlaceTriggers(b);
+    // Bullet's implicit gyroscopic term is a 3x3 solve per body and step, and
+    // exactly zero for a body that neither turns nor is being turned (every
+    // runner: its rotation is frozen), so it is asked for only otherwise.
+    const bool turning = !body.getAngularVelocity().isZero() || !body.getTotalTorque().isZero();
+    const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    body.setFlags(b.gyroscopic && turning ? body.getFlags() | gyroscopic : body.getFlags() & ~gyroscopic);
     b.linearBefore = body.getLinearVelocity();
     b.angularBefore = body.getAngularVelocity();
   }

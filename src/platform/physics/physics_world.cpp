@@ -122,11 +122,18 @@ ShapeDims PhysicsWorld::ComputeDims(const Collider& collider, Vector3 lossyScale
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+  capsuleBox_ = std::make_unique<CapsuleBoxCollision>(*configuration_);
+  capsuleBox_->Register(*dispatcher_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      configuration_.get());
   world_->setGravity(btVector3(0, -9.81f, 0));
+  // The solver stops iterating once no contact's correction in a pass exceeds
+  // about 0.3 mm/s (the threshold bounds its square) instead of always running
+  // its ten passes: most steps are runners resting on floors, settled after
+  // one or two passes.
+  world_->getSolverInfo().m_leastSquaresResidualThreshold = 1e-7f;
   // Static objects are kept out of the per-step box update; this layer
   // refreshes a static object's box whenever it moves one.
   world_->setForceUpdateAllAabbs(false);
@@ -302,6 +309,7 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
   // The mass is set properly once the body's shape is known (ApplyMass).
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get());
   b.body.reset(new btRigidBody(info));
+  b.gyroscopic = (b.body->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) != 0;
   b.pulled = TransformPose(rigidbody.transform());
   b.body->setWorldTransform(ToBt(b.pulled));
   b.body->setInterpolationWorldTransform(b.body->getWorldTransform());

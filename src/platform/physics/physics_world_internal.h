@@ -19,6 +19,8 @@
 // answer for an object (its layer, the matrix) re-inserts the object, because
 // the broadphase only asks the filter when a pair first appears.
 //
+// Capsule-box pairs get their contacts in closed form (capsule_box_collision.h).
+//
 // The world's work lives in one file per concept: physics_world.cpp (setup,
 // colliders and bodies joining and leaving, settings), physics_step.cpp (push,
 // step, pull), physics_contacts.cpp (the step's contact events and their
@@ -36,6 +38,7 @@
 #include "platform/core/layer_mask.h"
 #include "platform/math/math.h"
 #include "platform/physics/bullet_internal.h"
+#include "platform/physics/capsule_box_collision.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -103,6 +106,7 @@ struct BodyState {
   bool useGravity = true;
   bool kinematic = false;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  bool gyroscopic = true;  // Bullet's own choice for the body (see Sync)
   // The transform's pose right after the world last wrote it: a different pose
   // before the next step means game code moved the body.
   Pose pulled;
@@ -199,6 +203,7 @@ class PhysicsWorld final : public EngineSystem {
   Engine& engine_;
   int hookId_ = 0;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<CapsuleBoxCollision> capsuleBox_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

@@ -265,6 +265,61 @@ TEST_F(PhysicsQueryTest, RaysMeetATurnedBoxOnItsSlantedFace) {
   EXPECT_FALSE(Raycast(engine, {0, 0, 0.5f}, Vector3Right, expected - 0.01f)) << "stops short of the face";
 }
 
+// Short rays (ground checks) and long ones take different ways through the
+// broadphase; what they report must not tell which. A short ray reports
+// exactly the hits of the same ray cast far, up to its own length.
+TEST_F(PhysicsQueryTest, ShortRaysReportWhatLongOnesReportWithinTheirLength) {
+  Box("floor", {0, -0.5f, 0}, {8, 1, 8}).SetLayer(1);
+  Box("turned", {1, 0.6f, 1}, {0.8f, 0.4f, 1.2f}).transform().SetRotation(AngleAxis(30.0f, Vector3Up));
+  Box("pad", {-1, 0.25f, -1}, {1, 0.5f, 1}, /*trigger=*/true).SetLayer(2);
+  GameObject& runner = Runner("runner", {-1.2f, 1, 1});
+  runner.SetLayer(3);
+  Ball("ball", {0.8f, 0.5f, -1.1f}, 0.5f).SetLayer(3);
+  Step(3);
+  struct Filter {
+    const char* name;
+    LayerMask mask;
+    bool hitTriggers;
+    const Rigidbody* ignore;
+  };
+  const Filter filters[] = {
+      {"everything", LayerMask::All(), true, nullptr},
+      {"solid only", LayerMask::All(), false, nullptr},
+      {"floor layer", LayerMask::Of({1}), true, nullptr},
+      {"past the runner's own body", LayerMask::All(), true, runner.GetComponent<Rigidbody>()},
+  };
+  constexpr float kShort = 2.5f;
+  int hitsSeen = 0;
+  for (const Filter& f : filters) {
+    SCOPED_TRACE(f.name);
+    for (float x = -2; x <= 2; x += 0.45f) {
+      for (float z = -2; z <= 2; z += 0.45f) {
+        for (const Vector3 direction : {Vector3Down, Vector3{0.3f, -1, 0.2f}, Vector3{1, -0.2f, -0.4f}}) {
+          const Vector3 origin{x, 1.3f, z};
+          std::array<RaycastHit, 8> near{};
+          std::array<RaycastHit, 8> far{};
+          const int n =
+              RaycastNonAlloc(engine, origin, direction, kShort, near, f.mask, f.hitTriggers, f.ignore);
+          const int m = RaycastNonAlloc(engine, origin, direction, 50, far, f.mask, f.hitTriggers, f.ignore);
+          int within = 0;
+          while (within < m && far[static_cast<size_t>(within)].distance <= kShort)
+            ++within;
+          ASSERT_EQ(n, within) << x << ", " << z;
+          for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+            EXPECT_EQ(near[i].collider, far[i].collider);
+            // Bullet meets rounded shapes by iterations that end within a
+            // tolerance of the ray's length, so the two differ in the last digits.
+            EXPECT_NEAR(near[i].distance, far[i].distance, 1e-3f);
+            EXPECT_NEAR(Distance(near[i].normal, far[i].normal), 0, 1e-3f);
+          }
+          hitsSeen += n;
+        }
+      }
+    }
+  }
+  EXPECT_GT(hitsSeen, 300);  // the grid meets the shapes, not only empty space
+}
+
 TEST_F(PhysicsQueryTest, ARayPassesThroughEveryColliderOfTheBodyItIgnores) {
   // Two bodies stacked over a floor, each with a child box below it and a trigger that moves
   // with it; a ray from above meets them all unless one body is ignored.

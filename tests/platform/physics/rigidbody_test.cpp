@@ -193,6 +193,46 @@ TEST_F(PhysicsRigidbodyTest, ConstraintsFreezeTheirAxes) {
   EXPECT_EQ(sliderBody.Velocity().x, 0);
 }
 
+// A free box tumbling about no axis of symmetry keeps its angular momentum,
+// not its angular velocity; and a body set spinning after it was still turns
+// the same way.
+TEST_F(PhysicsRigidbodyTest, ATumblingBodyKeepsItsAngularMomentum) {
+  const Vector3 size{1, 2, 3};
+  const float m = 1;
+  const Vector3 inertia = Vector3{size.y * size.y + size.z * size.z, size.x * size.x + size.z * size.z,
+                                  size.x * size.x + size.y * size.y} *
+                          (m / 12);
+  auto momentum = [&](const Rigidbody& rb) {
+    const Quaternion r = rb.transform().Rotation();
+    const Vector3 local = Rotate(glm::inverse(r), rb.AngularVelocity());
+    return Rotate(r, inertia * local);
+  };
+  struct Case {
+    const char* name;
+    int stillSteps;  // steps at rest before the spin is set
+  };
+  const Case cases[] = {{"spinning from the start", 0}, {"set spinning after resting", 5}};
+  const Vector3 spin{1.5f, 0.4f, 0.9f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& go = Object(c.name, {0, 10, 0});
+    go.AddComponent<BoxCollider>().size = size;
+    auto& rb = go.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetAngularDrag(0);
+    Step(1 + c.stillSteps);
+    rb.SetAngularVelocity(spin);
+    Step();
+    const Vector3 before = momentum(rb);
+    StepSeconds(1.0f);
+    // Turning at a fixed rate instead would move it by about half its size.
+    EXPECT_LT(Distance(momentum(rb), before), 0.05f * Magnitude(before));
+    EXPECT_GT(Distance(rb.AngularVelocity(), spin), 0.2f);
+    scene().Destroy(go);
+    Step();
+  }
+}
+
 TEST_F(PhysicsRigidbodyTest, MovingTheTransformTeleportsADynamicBodyKeepingItsVelocity) {
   GameObject& go = Ball("ball", {0, 0, 0}, 0.5f, false);
   auto& rb = *go.GetComponent<Rigidbody>();

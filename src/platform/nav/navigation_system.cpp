@@ -20,8 +20,10 @@ namespace {
 
 // Voxel size. A track is boxes whose edges and heights are what matter, so a
 // 0.2 m grid keeps every edge within one cell of where the agent settings put
-// it (0.4 m from a wall, 0.6 m from a drop, whose edge cell Recast gives up as
-// a ledge), while a 10 x 100 m level builds in one or two milliseconds.
+// it (from a wall's face only 0.2 to 0.35 m, as the face falls on the grid,
+// which is what wallMargin makes up for; further from a drop, whose edge cell
+// Recast gives up as a ledge), while a 10 x 100 m level builds in one or two
+// milliseconds.
 // Heights stay at 0.1 m so the 0.4 m climb is exactly four voxels.
 constexpr float kCellSize = kNavCellSize;
 constexpr float kCellHeight = 0.1f;
@@ -68,9 +70,17 @@ struct TriangleSoup {
   std::vector<float> verts;  // x, y, z per vertex
   std::vector<int> tris;     // three vertex indices per triangle
 
-  void AddBox(const BoxCollider& box) {
+  // `margin` widens the box in its own x and z by that many metres on each
+  // side, as it stands in the world (whatever the scale).
+  void AddBox(const BoxCollider& box, float margin = 0) {
     const Matrix4& toWorld = box.transform().LocalToWorldMatrix();
-    const Vector3 half = glm::abs(box.size) * 0.5f;
+    Vector3 half = glm::abs(box.size) * 0.5f;
+    if (margin > 0) {
+      const float scaleX = glm::length(Vector3(toWorld[0]));
+      const float scaleZ = glm::length(Vector3(toWorld[2]));
+      if (scaleX > 1e-6f) half.x += margin / scaleX;
+      if (scaleZ > 1e-6f) half.z += margin / scaleZ;
+    }
     std::array<Vector3, 8> corner;
     for (int i = 0; i < 8; ++i) {
       const Vector3 sign{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f};
@@ -334,8 +344,9 @@ void NavigationSystem::Scan() {
     // Enabled and active is enough: a level rescans while it is being created,
     // before its own colliders have woken.
     if (!box->enabled() || !box->gameObject().ActiveInHierarchy() || box->isTrigger) continue;
-    if (!walkableLayers.Contains(box->gameObject().layer())) continue;
-    soup.AddBox(*box);
+    const int layer = box->gameObject().layer();
+    if (!walkableLayers.Contains(layer)) continue;
+    soup.AddBox(*box, wallLayers.Contains(layer) ? std::max(wallMargin, 0.0f) : 0.0f);
   }
   if (soup.tris.empty()) return;
 
@@ -395,6 +406,15 @@ bool NavigationSystem::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& 
     corners.emplace_back(straight[k], straight[k + 1], straight[k + 2]);
   }
   return true;
+}
+
+void NavigationSystem::Join(NavMeshAgent& member) {
+  if (std::find(agents_.begin(), agents_.end(), &member) == agents_.end()) agents_.push_back(&member);
+}
+
+void NavigationSystem::Leave(NavMeshAgent& member) {
+  const auto it = std::find(agents_.begin(), agents_.end(), &member);
+  if (it != agents_.end()) agents_.erase(it);
 }
 
 bool NavigationSystem::ClosestPoint(Vector3 p, Vector3& onMesh) const {

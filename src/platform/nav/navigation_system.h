@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -36,6 +37,8 @@
 #include "platform/nav/navmesh_cache.h"
 
 namespace engine {
+
+class NavMeshAgent;
 
 // The agent the mesh is built for: surfaces an agent of this size can stand
 // on and reach. Read at Scan().
@@ -70,6 +73,16 @@ class NavigationSystem final : public EngineSystem {
   // Layers whose box colliders make the walkable surface; read at Scan().
   LayerMask walkableLayers = LayerMask::All();
   NavAgentSettings agent;
+  // Walkable layers whose boxes stand on the surface as walls (a maze's low
+  // walls) rather than lie as floors: the mesh keeps wallMargin metres further
+  // from them than agent.radius. The mesh's edges keep to the radius only to
+  // within its grid (0.2 to 0.35 m off a wall's face), and an agent leaves a
+  // path's corner before it reaches it; two agents side by side at a wall's
+  // end, the inner one pressed against it by the other, would otherwise hold
+  // each other there. Read at Scan(); the boxes are widened by the margin in
+  // their own x and z for the mesh only.
+  LayerMask wallLayers = LayerMask::None();
+  float wallMargin = 0.0f;  // metres, 0 or more
 
   // Rebuilds the mesh from the scene as it stands now, dropping the previous
   // one (also when the new one comes out empty).
@@ -99,6 +112,14 @@ class NavigationSystem final : public EngineSystem {
   // or down; false when there is none.
   bool ClosestPoint(Vector3 p, Vector3& onMesh) const;
 
+  // The agents enabled on active objects, in the order they were enabled:
+  // agents look here for the ones they make way for. An agent joins in its
+  // OnEnable and leaves in its OnDisable (or its destructor); joining twice or
+  // leaving when not in does nothing.
+  std::span<NavMeshAgent* const> Agents() const { return agents_; }
+  void Join(NavMeshAgent& member);
+  void Leave(NavMeshAgent& member);
+
  private:
   struct Mesh;
 
@@ -107,6 +128,7 @@ class NavigationSystem final : public EngineSystem {
   Engine& engine_;
   NavMeshCache cache_;
   std::unique_ptr<Mesh> mesh_;
+  std::vector<NavMeshAgent*> agents_;
   MeshSource lastSource_ = MeshSource::None;
   int64_t scanCount_ = 0;
 };

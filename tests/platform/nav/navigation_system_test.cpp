@@ -129,6 +129,46 @@ TEST_F(NavigationSystemTest, OnlyEnabledSolidBoxesOnWalkableLayersAreWalkable) {
   EXPECT_FALSE(nav().ClosestPoint({0, 0, 40}, onMesh));
 }
 
+// On its own the mesh keeps only 0.2 to 0.35 from a wall's face, as the face
+// falls on its grid: less than the agent's radius. A box on a wall layer is
+// kept clear by the walls' margin beyond that; the floor it stands on, on
+// another layer, keeps its own edges. The wall runs along z with its left
+// face at x = face.
+TEST_F(NavigationSystemTest, BoxesOnWallLayersAreKeptClearByTheMarginBeyondTheRadius) {
+  constexpr int kWallLayer = 3;
+  BuildLevel(/*withBlock=*/false);
+  GameObject& wall = Box("wall", {0, 0.4f, 0}, {0.3f, 0.8f, 20}, kWallLayer);
+  struct Case {
+    LayerMask wallLayers;
+    float margin;
+    float least, most;  // from the wall's face to the mesh's edge
+  };
+  float floorEdge = 0;
+  for (const Case c :
+       {Case{LayerMask::None(), 0.3f, 0.2f, 0.35f}, Case{LayerMask::Of({kWallLayer}), 0, 0.2f, 0.35f},
+        Case{LayerMask::Of({kWallLayer}), 0.3f, 0.5f, 0.65f},
+        Case{LayerMask::Of({kWallLayer}), -1, 0.2f, 0.35f}}) {
+    for (const float face : {1.8f, 1.85f, 1.9f, 1.95f}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "margin " << c.margin << ", wall layers " << c.wallLayers.bits << ", face at " << face);
+      wall.transform().SetPosition({face + 0.15f, 0.4f, 0});
+      nav().wallLayers = c.wallLayers;
+      nav().wallMargin = c.margin;
+      nav().Scan();
+      Vector3 onMesh;
+      ASSERT_TRUE(nav().ClosestPoint({face - 0.1f, 0.5f, 0}, onMesh));
+      EXPECT_GE(face - onMesh.x, c.least - 0.01f);
+      EXPECT_LE(face - onMesh.x, c.most + 0.01f);
+      // Beyond the wall's end the mesh runs on as before.
+      ASSERT_TRUE(nav().ClosestPoint({face, 0.5f, 12}, onMesh));
+      EXPECT_LT(FlatDistance(onMesh, {face, 0, 12}), 0.01f);
+      ASSERT_TRUE(nav().ClosestPoint({-4.95f, 0.5f, 0}, onMesh));
+      if (floorEdge == 0) floorEdge = onMesh.x;
+      EXPECT_EQ(onMesh.x, floorEdge);
+    }
+  }
+}
+
 // Recast cuts off the outline of a region that is too long: the mesh of a
 // long track must still cover it from end to end, with no holes.
 TEST_F(NavigationSystemTest, ALongTrackIsCoveredFromEndToEnd) {

@@ -1,7 +1,7 @@
 // The path-following agent on a Recast mesh, moved through its Rigidbody by
 // the physics world: reaching a target round the block, the can-move switch,
-// re-planning after a rescan, airborne and kinematic bodies, and the
-// destination setter following a moving target.
+// re-planning after a rescan, airborne and kinematic bodies, the destination
+// setter following a moving target, and making way at a wall.
 
 #include "nav_fixture.h"
 #include "platform/nav/ai_destination_setter.h"

@@ -1,8 +1,9 @@
 // Headless simulation speed of one race with 10 runners (nine rivals running
 // under their agents towards the ending springs), its heap allocations per
 // frame, and where the frame's time goes; then the same per-frame figures for
-// 2 to 10 runners on tracks of 50 to 1600 units (a track much longer is past the rivals'
-// navigation grid and refused), which should grow with the runners and stay flat with the length.
+// 2 to 10 runners on tracks of 50 to 3200 units (the longest a level file may
+// have; the rivals' navigation mesh covers the longer ones in tiles), which
+// should grow with the runners and stay flat with the length.
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +40,7 @@ void BM_RaceScaling(benchmark::State& state) {
   bench::MeasureRaceFrames(state, *game);
 }
 BENCHMARK(BM_RaceScaling)
-    ->ArgsProduct({{2, 4, 6, 8, 10}, {50, 100, 200, 400, 800, 1600}})
+    ->ArgsProduct({{2, 4, 6, 8, 10}, {50, 100, 200, 400, 800, 1600, 2400, 3200}})
     ->ArgNames({"runners", "length"})
     ->Iterations(240);
 

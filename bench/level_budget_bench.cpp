@@ -58,7 +58,7 @@ BENCHMARK(BM_NavmeshScanOfALongTrack)
     ->Arg(539)
     ->Arg(800)
     ->Arg(1650)
-    ->Arg(3300)
+    ->Arg(3200)
     ->Arg(9000)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);

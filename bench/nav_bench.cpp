@@ -78,6 +78,31 @@ BENCHMARK(BM_NavmeshScan)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {kBuild, kMemory, kDisk}})
     ->Unit(benchmark::kMicrosecond);
 
+// A 10 wide floor of the given length, built in tiles once it is longer than
+// one (409.6 m), from Recast, memory or disk: the build grows with the
+// length, a tile at a time, and the cached loads stay small.
+void BM_NavmeshScanOfATiledFloor(benchmark::State& state) {
+  engine::Engine engine;
+  const auto length = static_cast<float>(state.range(0));
+  engine::GameObject& floor = engine.GetScene().CreateObject("Floor");
+  floor.transform().SetPosition({0, -0.5f, length / 2});
+  floor.AddComponent<engine::BoxCollider>().size = {10, 1, length};
+  engine::NavigationSystem& nav = engine::NavigationSystem::Active(engine);
+  const auto from = static_cast<ScanFrom>(state.range(1));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sprung-nav-tiles-bench";
+  if (from == kDisk) nav.Cache().SetDirectory(dir);
+  nav.Scan();
+  for (auto _ : state) {
+    if (from != kMemory) nav.Cache().ClearMemory();
+    nav.Scan();
+  }
+  state.counters["polygons"] = static_cast<double>(nav.PolygonCount());
+  if (from == kDisk) std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_NavmeshScanOfATiledFloor)
+    ->ArgsProduct({{400, 800, 1600, 3200}, {kBuild, kMemory, kDisk}})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 namespace {

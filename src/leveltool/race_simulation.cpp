@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "app/game_session.h"
+#include "app/headless_limits.h"
 #include "platform/app/headless_host.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"
@@ -23,8 +26,14 @@
 
 namespace {
 
-// A level that has not ended after this long has stalled.
+// A level that has not ended after this long has stalled; a long track gets
+// what a headless run of the game gives it, when that is more.
 constexpr int64_t kFrameBudget = 180 * 60;
+
+int64_t FrameBudget(const GameSession& game) {
+  const double seconds = HeadlessLevelSeconds(game.RaceDistance(0));
+  return std::max(kFrameBudget, static_cast<int64_t>(std::ceil(seconds / GameSession::kFrameSeconds)));
+}
 
 // Watches one race from beside the scene: the moments it is bound to, and the
 // rivals' spring targets once a frame.
@@ -123,7 +132,7 @@ RaceOutcome SimulateRace(const LevelDescription& level, uint64_t seed, const Pil
   a.runnerFinished.AddListener(&probe, &RaceProbe::OnRunnerFinished);
   a.winLevel.AddListener(&probe, &RaceProbe::OnWin);
   game.pilot()->onRaceOver.Add(&probe, &RaceProbe::OnRaceOver);
-  engine::RunHeadless(game.engine(), game.backends(), kFrameBudget, GameSession::kFrameSeconds);
+  engine::RunHeadless(game.engine(), game.backends(), FrameBudget(game), GameSession::kFrameSeconds);
   return probe.outcome;
 }
 

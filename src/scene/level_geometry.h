@@ -85,9 +85,10 @@ std::string CheckThrows(const LevelDescription& level, const LevelSpring& spring
 
 // The navigation mesh of a level is built on the navigation system's grid
 // (engine::NavGridFor) over the footprint of the walkable floors, as the level
-// loads: the widest piece across, the whole track along. A track so large that
-// the grid would have to coarsen is refused: the mesh would keep less exactly
-// to walls and drops, and its build would no longer be a small part of a load.
+// loads: the widest piece across, the whole track along. A track of so large an
+// area that the grid would have to coarsen is refused: the mesh would keep less
+// exactly to walls and drops, and its build would no longer be a small part of
+// a load.
 engine::NavGrid NavGridOf(const LevelTrack& track);
 
 // One line per problem, naming the spring by its index in the file; empty

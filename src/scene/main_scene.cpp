@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scene/elements/maze_element.h"
 #include "scene/end_panel_summary.h"
 #include "scene/layers.h"
 #include "scene/level_title.h"
@@ -434,8 +435,10 @@ void BindServices(GameAssets& a, MainScene& s) {
 MainScene BuildMainScene(engine::Engine& engine, GameAssets& assets, const MainSceneSettings& settings) {
   MainScene s;
   // Rivals walk the floors only; walls, pads and the finish line are obstacles.
-  engine::NavigationSystem::Active(engine).walkableLayers =
-      engine::LayerMask::Of({layers::kGround, layers::kMazeWall});
+  engine::NavigationSystem& nav = engine::NavigationSystem::Active(engine);
+  nav.walkableLayers = engine::LayerMask::Of({layers::kGround, layers::kMazeWall});
+  nav.wallLayers = engine::LayerMask::Of({layers::kMazeWall});
+  nav.wallMargin = kMazeWallMargin;
   engine::Template main("Main", [&](engine::GameObject& root) {
     BuildLevelManager(root, assets, settings, s);
     BuildRaceDirector(root, assets, s);

@@ -52,9 +52,10 @@ class MazePlay : public ::testing::Test {
 };
 
 // Rivals find their way on the navigation mesh, the autopilot along the same
-// system's paths: the race ends with every runner in.
+// system's paths: the race ends with every runner in. In the races of seeds
+// 13 and 147 two rivals once held each other at the entrance's wall end.
 TEST_F(MazePlay, EveryRunnerGetsThroughTheMazeToTheFinish) {
-  for (uint64_t seed : {0u, 1u, 2u}) {
+  for (uint64_t seed : {0u, 1u, 2u, 13u, 147u}) {
     SCOPED_TRACE(seed);
     Start(seed);
     ASSERT_TRUE(game);

@@ -440,6 +440,8 @@ std::vector<MalformedLevel> UnplayableLevels() {
       {"floor too narrow for the rivals' way", [](J& j) { j["track"]["floorWidth"] = 1.2; }, "",
        "track.floorWidth",
        "must be at least 1.6 so that the rivals' navigation mesh leaves them a way along it, got 1.2"},
+      {"floor longer than the game is tried with", [](J& j) { j["track"]["floorLength"] = 3300; }, "",
+       "track.floorLength", "is 3300, longer than the 3200 the game is tried with"},
       {"track too wide for the navigation mesh", [](J& j) { j["track"]["endingPlatformWidth"] = 2000; }, "",
        "track",
        "the floors span 2000 across by 51 along, more than the rivals' navigation mesh covers with its 0.2 "
@@ -462,14 +464,16 @@ TEST_F(LevelFile, RefusesLevelsWhoseRaceCouldNeverEnd) {
   }
 }
 
-// Long floors are laid as several boxes, so their length is bounded only by
-// what the rivals' navigation mesh covers.
+// Long floors are laid as several boxes, and the rivals' navigation mesh is
+// built in tiles, so a floor of the longest length the game is tried with is
+// accepted.
 TEST_F(LevelFile, AcceptsAFloorFarLongerThanOneBoxOfIt) {
   Json level = GoodLevel();
-  level["track"]["floorLength"] = 1700;
-  level["endingSpawnPos"] = Json::array({1, 0, 1705});
-  level["finishLine"]["z"] = 1700.875;
-  level["springs"][1]["position"][2] = 1699.625;
+  level["track"]["floorLength"] = 3200;
+  level["track"]["emissionAreaRate"] = 0.1;  // scenery cubes within their bound over that length
+  level["endingSpawnPos"] = Json::array({1, 0, 3205});
+  level["finishLine"]["z"] = 3200.875;
+  level["springs"][1]["position"][2] = 3199.625;
   const fs::path path = dir / "long.json";
   WriteFile(path, level.dump());
   const engine::Result<LevelDescription> result = LoadLevelFile(path);

@@ -15,7 +15,9 @@
 #include "platform/physics/collider.h"
 #include "scene/layers.h"
 #include "scene/level_file.h"
+#include "scene/level_geometry.h"
 #include "scene/level_template.h"
+#include "scene/main_scene.h"
 
 namespace {
 
@@ -303,6 +305,59 @@ TEST_F(BuiltMaze, TheRivalsMeshLeadsRoundTheWalls) {
   const float straight = engine::Distance(engine::Vector3(0, 0, -3), exit);
   EXPECT_NEAR(PathLength(engine::LayerMask::Of({layers::kGround})), straight, 0.5f);
   EXPECT_GT(PathLength(engine::LayerMask::Of({layers::kGround, layers::kMazeWall})), straight + 1);
+}
+
+// Horizontal distance from (x, z) to the nearest wall box, 0 inside one.
+float WallDistance(const std::vector<MazeWallBox>& boxes, float x, float z) {
+  float nearest = 1e9f;
+  for (const MazeWallBox& b : boxes) {
+    const float dx = std::max(std::abs(x - b.centre.x) - b.size.x / 2, 0.0f);
+    const float dz = std::max(std::abs(z - b.centre.z) - b.size.z / 2, 0.0f);
+    nearest = std::min(nearest, std::hypot(dx, dz));
+  }
+  return nearest;
+}
+
+// With the game's navigation settings, the rivals' paths through a maze keep
+// clear of every wall by more than a runner's radius, past the walls' ends
+// too: there, with a path 0.32 off a wall's end, two rivals side by side held
+// each other for good.
+TEST(MazePaths, KeepMoreThanARunnersRadiusOffEveryWall) {
+  struct Layout {
+    int rows, columns;
+    float cellSize;
+    int seed;
+  };
+  for (const Layout l : {Layout{5, 3, 3.3f, 7}, Layout{4, 3, 3.3f, 1}, Layout{4, 3, 3.3f, 3},
+                         Layout{6, 3, 3.3f, 12}, Layout{5, 2, 4.5f, 5}}) {
+    SCOPED_TRACE(::testing::Message() << l.rows << " x " << l.columns << ", seed " << l.seed);
+    Json file = MazeLevel();
+    file["maze"] = {
+        {"rows", l.rows}, {"columns", l.columns}, {"cellSize", l.cellSize}, {"fromZ", 10}, {"seed", l.seed}};
+    const auto read = Parse(file);
+    ASSERT_TRUE(read.ok()) << read.error();
+    GameAssets assets;
+    RaceTemplates templates(assets);
+    engine::Engine engine;
+    BuildMainScene(engine, assets);
+    auto level = MakeLevelTemplate(*read, assets, templates);
+    engine.GetScene().Instantiate(*level);
+    engine.Step(1.0f / 60);
+    auto& nav = engine::NavigationSystem::Active(engine);
+    nav.Scan();
+    const std::vector<MazeWallBox> boxes = MazeWallBoxes(*read->maze);
+    float closest = 1e9f;
+    std::vector<engine::Vector3> corners;
+    for (const float x : {-3.5f, -1.05f, 0.0f, 1.05f, 3.5f}) {
+      ASSERT_TRUE(nav.FindPath({x, 0, -3}, read->maze->ExitPoint(), corners));
+      for (size_t i = 1; i < corners.size(); ++i)
+        for (float s = 0; s <= 1; s += 0.02f) {
+          const engine::Vector3 p = corners[i - 1] + (corners[i] - corners[i - 1]) * s;
+          closest = std::min(closest, WallDistance(boxes, p.x, p.z));
+        }
+    }
+    EXPECT_GT(closest, kRunnerRadius + 0.1f);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ constexpr float kOffPathDistance = 2.0f;   // this far off the current leg, the 
 constexpr float kRetrySeconds = 0.5f;      // how often a failed plan is retried
 constexpr float kCornerReach = 0.25f;      // a corner this close (horizontally) counts as reached, m
 constexpr float kArrived = 0.05f;          // the end of the path this close counts as reached, m
+// Held back: slower than this share of the speed asked for, and than kCrawl.
+constexpr float kBlockedShare = 0.5f;
+constexpr float kCrawl = 0.5f;  // m/s
+// Bodies this much further apart than two agents' radii are not touching, m.
+constexpr float kTouchSlack = 0.1f;
 
 Vector3 Flat(Vector3 v) {
   return {v.x, 0, v.z};
@@ -37,6 +42,20 @@ float FlatDistanceToSegment(Vector3 p, Vector3 a, Vector3 b) {
 }
 
 }  // namespace
+
+NavMeshAgent::~NavMeshAgent() {
+  if (NavigationSystem* nav = engine().FindSystem<NavigationSystem>()) nav->Leave(*this);
+}
+
+void NavMeshAgent::OnEnable() {
+  NavigationSystem::Active(engine()).Join(*this);
+}
+
+void NavMeshAgent::OnDisable() {
+  if (NavigationSystem* nav = engine().FindSystem<NavigationSystem>()) nav->Leave(*this);
+  blockedTime_ = 0;
+  yieldTimer_ = 0;
+}
 
 void NavMeshAgent::SetDestination(Vector3 destination) {
   destination_ = destination;
@@ -104,9 +123,51 @@ bool NavMeshAgent::Grounded(const Rigidbody& body) const {
   return count > 0;
 }
 
+bool NavMeshAgent::AgainstWall(const NavigationSystem& nav) const {
+  if (nav.wallLayers == LayerMask::None()) return false;
+  const Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+  if (!body) return false;
+  Vector3 probe = transform().Position();
+  probe.y = std::min(probe.y, body->ColliderBottom(probe.y)) + nav.agent.radius;
+  std::array<Collider*, 1> walls{};
+  return OverlapSphereNonAlloc(engine(), probe, nav.agent.radius + kTouchSlack, walls, nav.wallLayers,
+                               /*hitTriggers=*/false) > 0;
+}
+
+bool NavMeshAgent::Moving() const {
+  if (!canMove || corners_.empty() || !IsActiveAndEnabled()) return false;
+  const Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+  return body && !body->IsKinematic() && body->IsActiveAndEnabled();
+}
+
+void NavMeshAgent::CheckBlocked(Vector3 current, Vector3 desired, float dt) {
+  const float asked = Magnitude(desired);
+  const float speed = Magnitude(Flat(current));
+  if (asked <= 0 || speed >= std::min(kCrawl, kBlockedShare * asked)) {
+    blockedTime_ = 0;
+    return;
+  }
+  blockedTime_ += dt;
+  if (blockedTime_ < kBlockedSeconds) return;
+  const NavigationSystem& nav = NavigationSystem::Active(engine());
+  const Vector3 position = transform().Position();
+  const float touching = 2 * nav.agent.radius + kTouchSlack;
+  const float remaining = RemainingFrom(position);
+  for (const NavMeshAgent* other : nav.Agents()) {
+    if (other == this || !other->Moving()) continue;
+    const Vector3 there = other->transform().Position();
+    if (FlatDistance(position, there) > touching || other->RemainingFrom(there) >= remaining) continue;
+    if (other->blockedTime_ <= 0 || !other->AgainstWall(nav)) continue;
+    yieldTimer_ = kYieldSeconds;
+    blockedTime_ = 0;
+    return;
+  }
+}
+
 void NavMeshAgent::FixedUpdate() {
   const float dt = time().fixedDeltaTime;
   retryTimer_ -= dt;
+  yieldTimer_ = std::max(0.0f, yieldTimer_ - dt);
   if (NeedsPlan()) Plan();
 
   Rigidbody* body = gameObject().GetComponent<Rigidbody>();
@@ -138,6 +199,10 @@ void NavMeshAgent::FixedUpdate() {
       desired = Normalized(toCorner) * speed;
     }
   }
+  if (yieldTimer_ > 0)
+    desired = {0, 0, 0};
+  else
+    CheckBlocked(current, desired, dt);
   const Vector3 horizontal = MoveTowards(Flat(current), desired, std::max(acceleration, 0.0f) * dt);
   body->SetVelocity({horizontal.x, current.y, horizontal.z});
   velocity_ = horizontal;

@@ -22,6 +22,15 @@
 //     position meets no collider on groundLayers (other than the body's own) within
 //     groundProbe metres below the body's lowest collider: Velocity() then
 //     reads the body's own velocity.
+// Making way: agents do not steer round each other, so two that head for the
+// same corner side by side can hold each other against a wall's end for good.
+// An agent that has been held back for kBlockedSeconds (moving at under half
+// the speed it asks for, and under 0.5 m/s) brakes to a stop for
+// kYieldSeconds, letting the other go first, when the other is a moving agent
+// close beside it (centres within twice the mesh's agent radius plus 0.1 m)
+// that has less of its path left, is held back too, and touches a box on the
+// navigation system's wallLayers. Away from such walls agents never make way,
+// whatever they bump into.
 // The agent needs a Rigidbody on its object to move; without one it still
 // plans.
 
@@ -36,10 +45,16 @@
 namespace engine {
 
 class Collider;
+class NavigationSystem;
 class Rigidbody;
 
 class NavMeshAgent final : public Component {
  public:
+  static constexpr float kBlockedSeconds = 0.5f;
+  static constexpr float kYieldSeconds = 0.5f;
+
+  ~NavMeshAgent() override;
+
   // Highest speed along the path, m/s.
   float maxSpeed = 3.5f;
   // Most the horizontal velocity changes per second, m/s².
@@ -75,6 +90,11 @@ class NavMeshAgent final : public Component {
   // Paths planned so far (each SetDestination or re-plan that ran a query).
   int64_t PlanCount() const { return planCount_; }
 
+  // Making way for another agent (see above); false otherwise.
+  bool Yielding() const { return yieldTimer_ > 0; }
+
+  void OnEnable() override;
+  void OnDisable() override;
   void FixedUpdate() override;
 
  private:
@@ -84,6 +104,12 @@ class NavMeshAgent final : public Component {
   float LegDistance(Vector3 position) const;
   bool Grounded(const Rigidbody& body) const;
   float RemainingFrom(Vector3 position) const;
+  // The body's move this step was held back against `desired`: counts up the
+  // time blocked, and starts making way when an agent ahead is the cause.
+  void CheckBlocked(Vector3 current, Vector3 desired, float dt);
+  bool Moving() const;
+  // Its body touches a box on the navigation's wall layers.
+  bool AgainstWall(const NavigationSystem& nav) const;
 
   Vector3 destination_{0, 0, 0};
   Vector3 plannedFor_{0, 0, 0};
@@ -93,6 +119,8 @@ class NavMeshAgent final : public Component {
   int64_t meshVersion_ = -1;
   int64_t planCount_ = 0;
   float retryTimer_ = 0;
+  float blockedTime_ = 0;
+  float yieldTimer_ = 0;
   bool hasDestination_ = false;
   bool planFailed_ = false;
 };

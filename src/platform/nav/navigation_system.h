@@ -14,11 +14,12 @@
 // high, so its surface sits about 0.1 m above the geometry and its edges are
 // within about 0.2 m of where the agent settings put them (further from a
 // drop than from a wall): made for tracks of boxes, not for fine detail.
-// Geometry whose length and width add up to more than 1800 m, or of more
-// than about 1.5 million cells (say 200 x 1500 m), is voxelised more
-// coarsely, so that Recast can outline it whole and the build stays bounded
-// (a second or more for huge areas): keep backdrops off the walkable layers.
-// Queries before the first Scan(), or
+// It is built in tiles of at most tileCells cells a side, each one Recast
+// build, so a track of any length keeps the fine grid and each build stays
+// bounded; geometry of more than about 1.5 million cells in all (say
+// 200 x 300 m, or 10 x 6000 m) is voxelised more coarsely, so that the whole
+// build stays bounded too (a second or more for huge areas): keep backdrops
+// off the walkable layers. Queries before the first Scan(), or
 // after a Scan() that found no walkable surface, fail (return false).
 //
 // A mesh once built is kept in Cache() under a hash of the walkable triangles
@@ -28,6 +29,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -36,6 +38,8 @@
 #include "platform/nav/navmesh_cache.h"
 
 namespace engine {
+
+class NavMeshAgent;
 
 // The agent the mesh is built for: surfaces an agent of this size can stand
 // on and reach. Read at Scan().
@@ -47,15 +51,17 @@ struct NavAgentSettings {
 };
 
 /// The grid a scan builds on for walkable geometry spanning `sizeX` by `sizeZ` metres: the fine
-/// cell (kNavCellSize) unless the area or the outline would be too large for a quick, whole build,
-/// in which case the cells grow (`coarsened`) and the mesh's edges keep less exactly to walls and
-/// drops. Level checks use it to refuse tracks the navigation cannot cover at the fine grid.
+/// cell (kNavCellSize) unless the area would be too large for a quick build, in which case the
+/// cells grow (`coarsened`) and the mesh's edges keep less exactly to walls and drops. Length
+/// alone never coarsens it (the mesh is built in tiles). Level checks use it to refuse tracks the
+/// navigation cannot cover at the fine grid.
 struct NavGrid {
   float cellSize = 0;  // metres
   double cells = 0;    // across times along
   bool coarsened = false;
 };
 inline constexpr float kNavCellSize = 0.2f;
+inline constexpr int kNavTileCells = 2048;  // 409.6 m at the fine grid
 NavGrid NavGridFor(float sizeX, float sizeZ);
 
 class NavigationSystem final : public EngineSystem {
@@ -70,6 +76,21 @@ class NavigationSystem final : public EngineSystem {
   // Layers whose box colliders make the walkable surface; read at Scan().
   LayerMask walkableLayers = LayerMask::All();
   NavAgentSettings agent;
+  // Walkable layers whose boxes stand on the surface as walls (a maze's low
+  // walls) rather than lie as floors: the mesh keeps wallMargin metres further
+  // from them than agent.radius. The mesh's edges keep to the radius only to
+  // within its grid (0.2 to 0.35 m off a wall's face), and an agent leaves a
+  // path's corner before it reaches it; two agents side by side at a wall's
+  // end, the inner one pressed against it by the other, would otherwise hold
+  // each other there. Read at Scan(); the boxes are widened by the margin in
+  // their own x and z for the mesh only.
+  LayerMask wallLayers = LayerMask::None();
+  float wallMargin = 0.0f;  // metres, 0 or more
+  // The mesh is built in tiles of at most this many cells a side (16 to
+  // 4096), joined at their edges: each tile is one bounded Recast build,
+  // however long the track. Geometry that fits one tile (every shipped level)
+  // is built whole. Read at Scan().
+  int tileCells = kNavTileCells;
 
   // Rebuilds the mesh from the scene as it stands now, dropping the previous
   // one (also when the new one comes out empty).
@@ -99,6 +120,14 @@ class NavigationSystem final : public EngineSystem {
   // or down; false when there is none.
   bool ClosestPoint(Vector3 p, Vector3& onMesh) const;
 
+  // The agents enabled on active objects, in the order they were enabled:
+  // agents look here for the ones they make way for. An agent joins in its
+  // OnEnable and leaves in its OnDisable (or its destructor); joining twice or
+  // leaving when not in does nothing.
+  std::span<NavMeshAgent* const> Agents() const { return agents_; }
+  void Join(NavMeshAgent& member);
+  void Leave(NavMeshAgent& member);
+
  private:
   struct Mesh;
 
@@ -107,6 +136,7 @@ class NavigationSystem final : public EngineSystem {
   Engine& engine_;
   NavMeshCache cache_;
   std::unique_ptr<Mesh> mesh_;
+  std::vector<NavMeshAgent*> agents_;
   MeshSource lastSource_ = MeshSource::None;
   int64_t scanCount_ = 0;
 };

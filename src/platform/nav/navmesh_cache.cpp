@@ -31,7 +31,7 @@ struct FileHeader {
 };
 static_assert(sizeof(FileHeader) == 32);
 
-// A level's tile is tens of kilobytes; anything this large is not ours.
+// A level's mesh is tens of kilobytes; anything this large is not ours.
 constexpr uint64_t kMaxDataBytes = 64ull << 20;
 
 std::string ErrnoText(int err) {

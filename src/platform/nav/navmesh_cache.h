@@ -3,7 +3,7 @@
 // memory for as long as the cache lives (one engine, so one run of the game)
 // and, when the cache has a directory, on disk between runs.
 //
-// An entry is the packed tile data Detour builds a mesh from, stored under a
+// An entry is the packed tiles Detour builds a mesh from, stored under a
 // 64-bit key that names the walkable geometry and every build setting (see
 // NavigationSystem::Scan), so a changed level or changed settings miss and
 // rebuild instead of reusing a stale mesh.

@@ -22,10 +22,10 @@ constexpr int kMaxCells = 32;
 // Below the navigation agent's step (0.4) a wall would be a kerb the rivals
 // walk into; a runner walks over nothing higher than that either.
 constexpr engine::NumberBounds kWallHeight{0.5, 3};
-// Rivals keep 0.4 (their radius, on the mesh's grid) from either wall, and two
-// of them meeting at a wall's end must have room to pass: passages of 2.2 let
-// two rivals jam there for good in about one race of twenty, passages of 3
-// in none of forty.
+// Rivals keep 0.6 from either wall (their radius on the mesh's grid and
+// kMazeWallMargin), and two of them meeting at a wall's end
+// must have room to pass: passages of 2.2 let two rivals jam there for good in
+// about one race of twenty.
 constexpr float kMinPassage = 3.0f;
 // The start row and the spring pads keep this far from any wall, so no runner
 // starts inside one and no pad's volume reaches into one.

@@ -10,7 +10,7 @@
 // Refused when it does not fit on the central floor (wider than floorWidth,
 // or reaching off the floor along z), when a passage between walls is
 // narrower than the rivals' navigation needs (cellSize - wallThickness below
-// 1.6), when its walls are too low to be walls to the rivals, or when it
+// 3), when its walls are too low to be walls to the rivals, or when it
 // would stand over the start row or a spring pad, or lie where a spring's
 // throw comes down.
 //
@@ -53,5 +53,12 @@ struct MazeWallBox {
 // runner sliding along it meets no seams. Runs overlap by a wall's thickness
 // at the corners, which closes them.
 std::vector<MazeWallBox> MazeWallBoxes(const LevelMaze& maze);
+
+// How much further than their radius the rivals' navigation mesh keeps off a
+// maze's walls (engine::NavigationSystem::wallMargin, which the main scene
+// sets for the maze-wall layer). With the radius alone, two rivals side by
+// side at a wall's end held each other there in about one race of thirty; a
+// berth of 0.4 stalled more races, not fewer.
+inline constexpr float kMazeWallMargin = 0.2f;
 
 extern const LevelElementKind kMazeElement;

@@ -50,8 +50,9 @@ bool SceneryFits(const engine::JsonValue& track, const LevelTrack& t) {
 }
 
 // The navigation mesh is built from the floors as a level loads, on a grid fine
-// enough for the edges of walls and drops; a track too large for that grid is
-// refused here rather than covered coarsely.
+// enough for the edges of walls and drops; a track of too large an area for
+// that grid is refused here rather than covered coarsely. (Length alone no
+// longer coarsens it: the mesh is built in tiles.)
 bool CheckNavBudget(const engine::JsonValue& track, const LevelTrack& t) {
   const engine::NavGrid grid = NavGridOf(t);
   if (!grid.coarsened) return true;
@@ -62,6 +63,18 @@ bool CheckNavBudget(const engine::JsonValue& track, const LevelTrack& t) {
                     " along, more than the rivals' navigation mesh covers with its " +
                     ComputedText(engine::kNavCellSize) + " grid (it would coarsen to " +
                     ComputedText(grid.cellSize) + " and lose the edges of walls and drops)");
+}
+
+// The longest floor the game is tried with: the race-scaling benchmark's
+// longest, on which a frame still costs what it does on a short track. The
+// navigation mesh covers longer ones, in more tiles, but nothing has raced
+// on them.
+constexpr float kMaxFloorLength = 3200;
+
+bool CheckFloorLength(const engine::JsonValue& track, const LevelTrack& t) {
+  if (t.FloorLength <= kMaxFloorLength) return true;
+  return track["floorLength"].Fail("is " + ComputedText(t.FloorLength) + ", longer than the " +
+                                   ComputedText(kMaxFloorLength) + " the game is tried with");
 }
 
 // Rivals find their way on the navigation mesh, which keeps 0.4 (the agent's
@@ -104,7 +117,7 @@ bool ReadTrack(const engine::JsonValue& level, LevelDescription& d) {
          j.ReadNumber("horizontalScale", kLength, t.HorizontalScale) &&
          j.ReadNumber("verticalAdd", kLength, t.VerticalAdd) &&
          j.ReadNumber("emissionAreaRate", kParticleRate, t.EmissionAreaRate) && CheckPieceWidths(j, t) &&
-         CheckNavBudget(j, t) && SceneryFits(j, t);
+         CheckFloorLength(j, t) && CheckNavBudget(j, t) && SceneryFits(j, t);
 }
 
 // Bullet's contacts between a runner's capsule and a box lose precision with

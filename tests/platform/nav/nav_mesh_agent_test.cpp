@@ -1,7 +1,7 @@
 // The path-following agent on a Recast mesh, moved through its Rigidbody by
 // the physics world: reaching a target round the block, the can-move switch,
-// re-planning after a rescan, airborne and kinematic bodies, and the
-// destination setter following a moving target.
+// re-planning after a rescan, airborne and kinematic bodies, the destination
+// setter following a moving target, and making way at a wall.
 
 #include "nav_fixture.h"
 #include "platform/nav/ai_destination_setter.h"
@@ -188,6 +188,47 @@ TEST_F(NavMeshAgentTest, ReplansOnlyWhenThePathIsReallyLost) {
   StepSeconds(8.0f);
   EXPECT_EQ(agent.PlanCount(), 2);
   EXPECT_LT(FlatDistance(runner.transform().Position(), {0, 0, 0}), 0.3f);
+}
+
+// Two agents held back in a row: the front one against a barrier the mesh
+// does not know (so its path runs on through it), the other against the
+// front one. The one behind makes way only when the barrier is a wall (on the
+// navigation's wall layers), and the front one, with less of its path left,
+// never does.
+TEST_F(NavMeshAgentTest, AnAgentHeldBehindOnePressedAgainstAWallMakesWay) {
+  constexpr int kBarrierLayer = 5;
+  BuildLevel(/*withBlock=*/false);
+  Box("barrier", {0, 0.4f, 0}, {10, 0.8f, 0.3f}, kBarrierLayer);
+  nav().walkableLayers = LayerMask{~(1u << kBarrierLayer)};
+  nav().Scan();
+  for (const bool wall : {false, true}) {
+    SCOPED_TRACE(wall ? "a wall" : "not a wall");
+    nav().wallLayers = wall ? LayerMask::Of({kBarrierLayer}) : LayerMask::None();
+    GameObject& front = Runner({0, 0, -1.2f});
+    GameObject& behind = Runner({0.1f, 0, -2.2f});
+    auto& frontAgent = *front.GetComponent<NavMeshAgent>();
+    auto& behindAgent = *behind.GetComponent<NavMeshAgent>();
+    frontAgent.SetDestination({0, 1, 8});
+    behindAgent.SetDestination({0, 1, 8});
+    float firstYield = -1;
+    bool frontYielded = false;
+    for (int step = 0; step < 150; ++step) {
+      Step();
+      if (behindAgent.Yielding() && firstYield < 0) firstYield = static_cast<float>(step) * kStep;
+      frontYielded = frontYielded || frontAgent.Yielding();
+    }
+    ASSERT_LT(front.transform().Position().z, 0.0f);  // held by the barrier all along
+    EXPECT_FALSE(frontYielded);
+    if (wall) {
+      EXPECT_GE(firstYield, NavMeshAgent::kBlockedSeconds);
+      EXPECT_LT(firstYield, NavMeshAgent::kBlockedSeconds + 1.0f);
+    } else {
+      EXPECT_LT(firstYield, 0) << "made way at " << firstYield << " s";
+    }
+    scene().Destroy(front);
+    scene().Destroy(behind);
+    Step();
+  }
 }
 
 }  // namespace

@@ -129,8 +129,49 @@ TEST_F(NavigationSystemTest, OnlyEnabledSolidBoxesOnWalkableLayersAreWalkable) {
   EXPECT_FALSE(nav().ClosestPoint({0, 0, 40}, onMesh));
 }
 
+// On its own the mesh keeps only 0.2 to 0.35 from a wall's face, as the face
+// falls on its grid: less than the agent's radius. A box on a wall layer is
+// kept clear by the walls' margin beyond that; the floor it stands on, on
+// another layer, keeps its own edges. The wall runs along z with its left
+// face at x = face.
+TEST_F(NavigationSystemTest, BoxesOnWallLayersAreKeptClearByTheMarginBeyondTheRadius) {
+  constexpr int kWallLayer = 3;
+  BuildLevel(/*withBlock=*/false);
+  GameObject& wall = Box("wall", {0, 0.4f, 0}, {0.3f, 0.8f, 20}, kWallLayer);
+  struct Case {
+    LayerMask wallLayers;
+    float margin;
+    float least, most;  // from the wall's face to the mesh's edge
+  };
+  float floorEdge = 0;
+  for (const Case c :
+       {Case{LayerMask::None(), 0.3f, 0.2f, 0.35f}, Case{LayerMask::Of({kWallLayer}), 0, 0.2f, 0.35f},
+        Case{LayerMask::Of({kWallLayer}), 0.3f, 0.5f, 0.65f},
+        Case{LayerMask::Of({kWallLayer}), -1, 0.2f, 0.35f}}) {
+    for (const float face : {1.8f, 1.85f, 1.9f, 1.95f}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "margin " << c.margin << ", wall layers " << c.wallLayers.bits << ", face at " << face);
+      wall.transform().SetPosition({face + 0.15f, 0.4f, 0});
+      nav().wallLayers = c.wallLayers;
+      nav().wallMargin = c.margin;
+      nav().Scan();
+      Vector3 onMesh;
+      ASSERT_TRUE(nav().ClosestPoint({face - 0.1f, 0.5f, 0}, onMesh));
+      EXPECT_GE(face - onMesh.x, c.least - 0.01f);
+      EXPECT_LE(face - onMesh.x, c.most + 0.01f);
+      // Beyond the wall's end the mesh runs on as before.
+      ASSERT_TRUE(nav().ClosestPoint({face, 0.5f, 12}, onMesh));
+      EXPECT_LT(FlatDistance(onMesh, {face, 0, 12}), 0.01f);
+      ASSERT_TRUE(nav().ClosestPoint({-4.95f, 0.5f, 0}, onMesh));
+      if (floorEdge == 0) floorEdge = onMesh.x;
+      EXPECT_EQ(onMesh.x, floorEdge);
+    }
+  }
+}
+
 // Recast cuts off the outline of a region that is too long: the mesh of a
-// long track must still cover it from end to end, with no holes.
+// long track, built in tiles, must still cover it from end to end, with no
+// holes, and a path along it runs straight across the tiles' seams.
 TEST_F(NavigationSystemTest, ALongTrackIsCoveredFromEndToEnd) {
   for (const float length : {1600.0f, 3200.0f}) {
     SCOPED_TRACE(length);
@@ -153,6 +194,48 @@ TEST_F(NavigationSystemTest, ALongTrackIsCoveredFromEndToEnd) {
     ASSERT_TRUE(longNav.FindPath({0, 1, 2}, {0, 1, length - 2}, corners));
     EXPECT_LT(FlatDistance(corners.front(), {0, 0, 2}), 0.05f);
     EXPECT_LT(FlatDistance(corners.back(), {0, 0, length - 2}), 0.05f);
+    EXPECT_EQ(corners.size(), 2u);
+    ASSERT_TRUE(longNav.FindPath({-3.5f, 1, 2}, {3.5f, 1, length - 2}, corners));
+    EXPECT_EQ(corners.size(), 2u);
+  }
+}
+
+// Tiles of any size join into one mesh that the paths cross as they would the
+// mesh built whole: round the block, which straddles the seams of the small
+// tiles, and as short.
+TEST_F(NavigationSystemTest, TilesJoinIntoOneMeshAsIfBuiltWhole) {
+  BuildLevel();
+  std::vector<Vector3> corners;
+  float whole = 0;
+  int wholePolygons = 0;
+  for (const int tileCells : {kNavTileCells, 64, 16}) {
+    SCOPED_TRACE(tileCells);
+    nav().tileCells = tileCells;
+    nav().Scan();
+    ASSERT_TRUE(nav().HasMesh());
+    ASSERT_TRUE(nav().FindPath({0, 1, -8}, {0, 1, 8}, corners));
+    float length = 0;
+    for (size_t i = 1; i < corners.size(); ++i) {
+      EXPECT_FALSE(CrossesBlock(corners[i - 1], corners[i], block->transform().Position()));
+      length += FlatDistance(corners[i - 1], corners[i]);
+    }
+    EXPECT_LT(FlatDistance(corners.back(), {0, 0, 8}), 0.05f);
+    if (tileCells == kNavTileCells) {
+      whole = length;
+      wholePolygons = nav().PolygonCount();
+      continue;
+    }
+    EXPECT_NEAR(length, whole, 0.3f);
+    EXPECT_GT(nav().PolygonCount(), wholePolygons);
+    // Every lane stays covered where the tiles meet: across the floor, along it.
+    int holes = 0;
+    for (float z = -19; z <= 19; z += 0.5f) {
+      for (const float x : {-4.0f, -3.7f, 3.7f, 4.0f}) {
+        Vector3 onMesh;
+        if (!nav().ClosestPoint({x, 0.5f, z}, onMesh) || FlatDistance(onMesh, {x, 0, z}) > 0.01f) ++holes;
+      }
+    }
+    EXPECT_EQ(holes, 0);
   }
 }
 
@@ -162,20 +245,21 @@ TEST_F(NavigationSystemTest, ALongTrackIsCoveredFromEndToEnd) {
 namespace engine {
 namespace {
 
-// The fine grid holds until the area or the outline would make the build long or cut short; past
-// either edge the cells grow, and that is what level files are refused for.
-TEST(NavGridFor, KeepsTheFineGridUpToItsAreaAndOutlineEdges) {
+// The fine grid holds until the area would make the build long, however long the track (it is
+// built in tiles); past that the cells grow, and that is what level files are refused for.
+TEST(NavGridFor, KeepsTheFineGridUpToItsArea) {
   struct Case {
     float x, z;
     bool coarsened;
   };
-  for (const Case c : {Case{10, 100, false}, Case{200, 300, false}, Case{200, 301, true},
-                       Case{10, 1790, false}, Case{10, 1800, true}, Case{0, 0, false}}) {
+  for (const Case c :
+       {Case{10, 100, false}, Case{200, 300, false}, Case{200, 301, true}, Case{10, 1800, false},
+        Case{10, 3300, false}, Case{10, 5990, false}, Case{10, 6100, true}, Case{0, 0, false}}) {
     SCOPED_TRACE(::testing::Message() << c.x << " x " << c.z);
     const NavGrid grid = NavGridFor(c.x, c.z);
     EXPECT_EQ(grid.coarsened, c.coarsened);
     EXPECT_EQ(grid.cellSize > kNavCellSize, c.coarsened);
-    EXPECT_LE(grid.cells, 1.51e6);  // rounded up per axis
+    EXPECT_LE(grid.cells, 1.53e6);  // rounded up per axis: a cell more across a narrow track
   }
 }
 

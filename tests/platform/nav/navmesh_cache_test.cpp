@@ -140,6 +140,23 @@ TEST_F(NavMeshCacheTest, ChangedGeometryOrSettingsBuildANewMesh) {
   wider.nav().agent.radius = 0.6f;
   EXPECT_EQ(wider.Scan(), Source::Built);
   EXPECT_EQ(Files().size(), 3u);
+
+  // So is another tiling, whose tiles all come back from the cache in a run after.
+  std::vector<Vector3> tiledPath;
+  {
+    GameRun tiled(dir_, 2);
+    tiled.nav().tileCells = 16;
+    EXPECT_EQ(tiled.Scan(), Source::Built);
+    EXPECT_GT(tiled.nav().PolygonCount(), changed.nav().PolygonCount());
+    tiledPath = tiled.Path();
+  }
+  EXPECT_EQ(Files().size(), 4u);
+  GameRun tiledAgain(dir_, 2);
+  tiledAgain.nav().tileCells = 16;
+  EXPECT_EQ(tiledAgain.Scan(), Source::Disk);
+  EXPECT_EQ(tiledAgain.Path(), tiledPath);
+  for (const Vector3& c : tiledPath)
+    EXPECT_LT(c.x, 1.5f) << "the tiled path went through the closed lane";
 }
 
 // Damage done to the one cache file between two runs.

@@ -14,13 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kMazeLevel =
-    fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "levels" / "maze_test.json";
+const fs::path kLevels = fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "levels";
+const fs::path kMazeLevel = kLevels / "maze_test.json";
+const fs::path kMazeRun = kLevels / "level_24.json";
 
 class MazePlay : public ::testing::Test {
  protected:
-  void Start(uint64_t seed) {
-    const engine::Result<LevelDescription> read = LoadLevelFile(kMazeLevel);
+  void Start(uint64_t seed, const fs::path& file = kMazeLevel) {
+    const engine::Result<LevelDescription> read = LoadLevelFile(file);
     ASSERT_TRUE(read.ok()) << read.error();
     ASSERT_TRUE(read->maze.has_value());
     level = *read;
@@ -64,6 +65,16 @@ TEST_F(MazePlay, EveryRunnerGetsThroughTheMazeToTheFinish) {
     EXPECT_EQ(out.str().find("still racing"), std::string::npos) << out.str();
     out.str("");
   }
+}
+
+// In the race of seed 161 on the shipped "Maze Run", a rival pushed on past
+// its corner by the exit stood pressed against the maze's far wall for good,
+// heading straight for the corner beyond it.
+TEST_F(MazePlay, ARivalPushedPastACornerByAWallGoesBackRoundIt) {
+  Start(161, kMazeRun);
+  ASSERT_TRUE(game);
+  EXPECT_TRUE(PlayUntil("every runner finished", 120)) << out.str();
+  EXPECT_EQ(out.str().find("still racing"), std::string::npos) << out.str();
 }
 
 // Held forward, as on a level without a maze, the player's runner stays

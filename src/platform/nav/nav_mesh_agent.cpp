@@ -134,6 +134,24 @@ bool NavMeshAgent::AgainstWall(const NavigationSystem& nav) const {
                                /*hitTriggers=*/false) > 0;
 }
 
+bool NavMeshAgent::WallBetween(Vector3 from, Vector3 to) const {
+  const NavigationSystem& nav = NavigationSystem::Active(engine());
+  if (nav.wallLayers == LayerMask::None()) return false;
+  const Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+  Vector3 origin = from;
+  origin.y = (body ? std::min(from.y, body->ColliderBottom(from.y)) : from.y) + nav.agent.radius;
+  const Vector3 way = Flat(to - from);
+  const float length = Magnitude(way);
+  if (length <= 1e-4f) return false;
+  // Three rays, down the middle and along both flanks, stand in for the
+  // body's width.
+  const Vector3 side = Vector3{way.z, 0, -way.x} * (nav.agent.radius / length);
+  for (const Vector3 offset : {Vector3{0, 0, 0}, side, -side})
+    if (Raycast(engine(), origin + offset, way, length, nullptr, nav.wallLayers, /*hitTriggers=*/false))
+      return true;
+  return false;
+}
+
 bool NavMeshAgent::Moving() const {
   if (!canMove || corners_.empty() || !IsActiveAndEnabled()) return false;
   const Rigidbody* body = gameObject().GetComponent<Rigidbody>();
@@ -184,11 +202,16 @@ void NavMeshAgent::FixedUpdate() {
   const Vector3 position = transform().Position();
   Vector3 desired{0, 0, 0};
   if (!corners_.empty()) {
-    // Move on past corners reached or overshot (a wide turn at speed).
+    // Move on past corners reached or overshot (a wide turn at speed). An
+    // overshoot round a wall's end (pushed on by the field) is not taken when
+    // the wall stands between the agent and the corner after: heading there
+    // straight it would press into the wall for good.
     while (next_ + 1 < corners_.size()) {
       const Vector3 corner = corners_[next_];
       const Vector3 leg = next_ > 0 ? Flat(corner - corners_[next_ - 1]) : Vector3{0, 0, 0};
-      if (FlatDistance(position, corner) > kCornerReach && glm::dot(leg, Flat(position - corner)) <= 0) break;
+      if (FlatDistance(position, corner) > kCornerReach &&
+          (glm::dot(leg, Flat(position - corner)) <= 0 || WallBetween(position, corners_[next_ + 1])))
+        break;
       ++next_;
     }
     const float remaining = RemainingFrom(position) - std::max(0.0f, stoppingDistance);

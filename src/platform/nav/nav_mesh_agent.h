@@ -30,7 +30,9 @@
 // close beside it (centres within twice the mesh's agent radius plus 0.1 m)
 // that has less of its path left, is held back too, and touches a box on the
 // navigation system's wallLayers. Away from such walls agents never make way,
-// whatever they bump into.
+// whatever they bump into. A corner overshot (pushed on past it round a
+// wall's end) counts as passed only when no such wall stands between the
+// agent and the corner after it; otherwise the agent goes back to it first.
 // The agent needs a Rigidbody on its object to move; without one it still
 // plans.
 
@@ -110,6 +112,9 @@ class NavMeshAgent final : public Component {
   bool Moving() const;
   // Its body touches a box on the navigation's wall layers.
   bool AgainstWall(const NavigationSystem& nav) const;
+  // A box on the navigation's wall layers stands in the body's way from
+  // `from` straight to `to`.
+  bool WallBetween(Vector3 from, Vector3 to) const;
 
   Vector3 destination_{0, 0, 0};
   Vector3 plannedFor_{0, 0, 0};

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "allocation_counter.h"
+#include "platform/core/screen.h"
 #include "platform/physics/physics.h"
 
 namespace {
@@ -62,6 +63,8 @@ std::unique_ptr<GameSession> StartBenchRace(const CommandLine& options, std::ost
     return nullptr;
   }
   std::unique_ptr<GameSession> game = std::move(*created);
+  // Stepped here rather than by the headless host, but as unseen as there.
+  engine::Screen::Of(game->engine()).SetShown(false);
   bool racing = false;
   const engine::ListenerKey key = game->assets().raceStart.AddListener([&] { racing = true; });
   while (!racing)

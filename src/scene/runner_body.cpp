@@ -338,5 +338,7 @@ void BuildRunnerBody(engine::GameObject& root, engine::Color colour) {
   mesh(*parts[kHead], engine::PrimitiveMesh::Sphere, {0, 0, 0}, {1, 1, 1}, skin);
   for (Part limb : {kArmL, kArmR, kLegL, kLegR})
     mesh(*parts[limb], engine::PrimitiveMesh::Box, {0, -0.5f, 0}, {1, 1, 1}, colour);
-  root.AddComponent<engine::Animator>(&RunnerAnimatorController());
+  // The body's limbs are only seen: nothing collides with or measures them.
+  root.AddComponent<engine::Animator>(&RunnerAnimatorController())
+      .SetCullingMode(engine::AnimatorCullingMode::CullUpdateTransforms);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/screen.h"
 #include "platform/core/transform.h"
 
 namespace engine {
@@ -602,7 +603,10 @@ void Animator::Advance(float scaledSeconds) {
   }
   DispatchEvents(generation);
   if (!StillRunning(generation)) return;
-  WritePose();
+  // Bones that carry only the picture wait while it is unseen. A pose is the
+  // whole sample of the states as they stand, so the first frame shown again
+  // is exactly what writing every frame would have given.
+  if (cullingMode_ == AnimatorCullingMode::AlwaysAnimate || Screen::Of(engine()).Shown()) WritePose();
 }
 
 // --- pose ---------------------------------------------------------------------------------------

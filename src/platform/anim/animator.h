@@ -86,6 +86,13 @@ enum class AnimatorUpdateMode {
   Unscaled,  // follows unscaled frame time: plays on while the game is frozen
 };
 
+/// What an animator does while nothing shows the screen (Screen::Shown false, a headless run).
+enum class AnimatorCullingMode {
+  AlwaysAnimate,         // writes its poses every frame: its bones move things that matter (the default)
+  CullUpdateTransforms,  // keeps states, times and events but writes no poses until shown again:
+                         // for bones that only make the picture
+};
+
 // A parameter name's hash, taken once so per-frame setters skip the name comparison.
 struct AnimatorParameterId {
   constexpr explicit AnimatorParameterId(std::string_view name) : hash(AnimatorHash(name)) {}
@@ -111,6 +118,9 @@ class Animator : public Component {
 
   AnimatorUpdateMode UpdateMode() const { return updateMode_; }
   void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
+
+  AnimatorCullingMode CullingMode() const { return cullingMode_; }
+  void SetCullingMode(AnimatorCullingMode mode) { cullingMode_ = mode; }
 
   // Parameters by name or by id. A trigger stays set until a transition that tests it is taken
   // or it is reset.
@@ -228,6 +238,7 @@ class Animator : public Component {
   uint32_t controllerGeneration_ = 0;
   float speed_ = 1;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Scaled;
+  AnimatorCullingMode cullingMode_ = AnimatorCullingMode::AlwaysAnimate;
   bool playing_ = true;
   int callbackDepth_ = 0;
 

@@ -1,7 +1,8 @@
 #pragma once
 // Drives an engine without a window: a constant frame time, so a run is
 // reproducible from its seed, until the game asks to quit or a frame budget
-// runs out. Nothing is drawn; the set's other backends are attached to the
+// runs out. Nothing is drawn, so the screen is marked unseen (Screen::Shown)
+// and stays so after the run; the set's other backends are attached to the
 // engine for the run (see backend_set.h), usually the null or recording twins.
 
 #include <cstdint>

@@ -33,10 +33,19 @@ class Screen final : public EngineSystem {
   void SetDensity(float pixelsPerPoint);
   float Density() const { return density_; }
 
+  /// Whether anything shows the frames drawn on this screen; true until a host says otherwise.
+  /// A headless run sets it false: nothing is seen, so work that only makes the picture may be
+  /// skipped (animators keep their states, times and events but write no poses onto their
+  /// bones). Set it back to true before drawing a frame that is looked at; the next frame then
+  /// shows the poses as they would have been.
+  void SetShown(bool shown) { shown_ = shown; }
+  bool Shown() const { return shown_; }
+
  private:
   int width_ = kDefaultWidth;
   int height_ = kDefaultHeight;
   float density_ = 1;
+  bool shown_ = true;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "anim_fixture.h"
+#include "platform/core/screen.h"
 
 namespace engine::testing::anim {
 namespace {
@@ -347,6 +348,38 @@ TEST_F(AnimatorPoseTest, DestroyedTargetIsSkipped) {
   scene().Destroy(*arm);
   Step(2);
   ExpectNear(body->transform().LocalPosition(), Vector3(2, 0, 0));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Culling
+
+// Unseen, a culled animator leaves its bones where they were but plays on, events included;
+// shown again, its first pose is the one it would have written anyway. An animator that always
+// animates writes unseen too (its bones may move what matters, as a spring's pad does).
+TEST_F(AnimatorPoseTest, UnseenACulledAnimatorPlaysOnWithoutWritingItsPose) {
+  auto clip = Clip(1.0f);
+  clip->PositionKey("Body", 0.0f, Vector3(0, 0, 0)).PositionKey("Body", 1.0f, Vector3(4, 0, 0));
+  clip->Event(0.5f, "half");
+  recorder->Listen({"half"});
+  Animator& culled = Single(clip);
+  culled.SetCullingMode(AnimatorCullingMode::CullUpdateTransforms);
+  GameObject& other = scene().CreateObject("Other");
+  GameObject& otherBody = other.CreateChild("Body");
+  Animator& always = AddAnimator(*culled.Controller(), &other);
+
+  Step();  // shown: both at 0.25
+  ExpectNear(body->transform().LocalPosition(), {1, 0, 0});
+  Screen::Of(engine).SetShown(false);
+  Step(2);  // unseen: 0.75
+  ExpectNear(body->transform().LocalPosition(), {1, 0, 0});
+  ExpectNear(otherBody.transform().LocalPosition(), {3, 0, 0});
+  EXPECT_EQ(recorder->Names(), std::vector<std::string>{"half"});
+  EXPECT_NEAR(culled.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75f, kTolerance);
+  Screen::Of(engine).SetShown(true);
+  Step();  // shown again: 1.0
+  ExpectNear(body->transform().LocalPosition(), {4, 0, 0});
+  ExpectNear(otherBody.transform().LocalPosition(), {4, 0, 0});
+  EXPECT_EQ(always.CullingMode(), AnimatorCullingMode::AlwaysAnimate);
 }
 
 }  // namespace

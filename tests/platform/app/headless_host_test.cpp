@@ -9,6 +9,7 @@
 #include "platform/audio/recording_audio_backend.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/screen.h"
 #include "platform/services/recording_haptics_backend.h"
 #include "platform/services/services.h"
 
@@ -35,10 +36,13 @@ TEST(HeadlessHost, RunsUntilTheGameAsksToQuitOrTheBudgetRunsOut) {
     SCOPED_TRACE(c.name);
     Engine engine;
     BackendSet backends = BackendSet::Null();
+    bool seen = true;
     engine.AddPhaseHook(FramePhase::Render, [&](float) {
+      seen = seen && Screen::Of(engine).Shown();
       if (engine.GetTime().frameCount == c.quitAtFrame) engine.RequestQuit();
     });
     const HeadlessRun run = RunHeadless(engine, backends, 5, 0.25f);
+    EXPECT_FALSE(seen) << "nothing shows a headless run's frames";
     EXPECT_EQ(run.frames, c.expectedFrames);
     EXPECT_EQ(run.quitRequested, c.expectedQuit);
     EXPECT_FLOAT_EQ(engine.GetTime().unscaledTime, 0.25f * static_cast<float>(c.expectedFrames));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -68,9 +69,12 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() {
   particles_.clear();
+  pending_ = 0;
+  safeAhead_ = 0;
 }
 
 void ParticleSystem::Emit(int count) {
+  CatchUp();
   Reserve();
   const Vector3 noGravity(0, 0, 0);  // born at the end of the step: nothing to integrate yet
   for (int i = 0; i < count; ++i)
@@ -91,16 +95,25 @@ void ParticleSystem::Reserve() {
   if (particles_.capacity() < max) particles_.reserve(max);
 }
 
-void ParticleSystem::Simulate(float seconds) {
-  if (!(seconds > 0)) return;
-  Vector3 gravity(0, 0, 0);
-  if (gravityModifier != 0) {
-    gravity = Gravity(engine()) * gravityModifier;
-    if (simulationSpace == ParticleSimulationSpace::Local)
-      gravity = transform().InverseTransformDirection(gravity);
-  }
+std::span<const Particle> ParticleSystem::Particles() const {
+  CatchUp();
+  return particles_;
+}
 
-  // Age and move the live particles; the dead ones give their slot to the last one.
+namespace {
+
+// A particle that is `age` old now dies within `ahead` more seconds unless ahead stays below
+// this. A float age brought forward in one addition rounds by at most half a unit in the last
+// place of the result, near the lifetime: a relative margin far above that keeps the count
+// from ever skipping a death.
+double SafeAhead(const Particle& p) {
+  return static_cast<double>(p.lifetime) * (1 - 1e-6) - static_cast<double>(p.age);
+}
+
+}  // namespace
+
+void ParticleSystem::Advance(float seconds, const Vector3& gravity) const {
+  double safeAhead = std::numeric_limits<double>::infinity();
   for (size_t i = particles_.size(); i-- > 0;) {
     Particle& p = particles_[i];
     p.age += seconds;
@@ -111,6 +124,35 @@ void ParticleSystem::Simulate(float seconds) {
     }
     p.velocity += gravity * seconds;
     p.position += p.velocity * seconds;
+    safeAhead = std::min(safeAhead, SafeAhead(p));
+  }
+  safeAhead_ = safeAhead;
+}
+
+void ParticleSystem::CatchUp() const {
+  if (pending_ == 0) return;
+  const auto seconds = static_cast<float>(pending_);
+  pending_ = 0;
+  Advance(seconds, Vector3(0, 0, 0));
+}
+
+void ParticleSystem::Simulate(float seconds) {
+  if (!(seconds > 0)) return;
+  Vector3 gravity(0, 0, 0);
+  if (gravityModifier != 0) {
+    gravity = Gravity(engine()) * gravityModifier;
+    if (simulationSpace == ParticleSimulationSpace::Local)
+      gravity = transform().InverseTransformDirection(gravity);
+  }
+
+  if (gravity == Vector3(0, 0, 0)) {
+    // Only counted, unless a particle may die in it (deaths decide the room for new ones and
+    // the end of playing, so they are never put off). A birth in this step catches up first.
+    pending_ += seconds;
+    if (pending_ >= safeAhead_) CatchUp();
+  } else {
+    CatchUp();
+    Advance(seconds, gravity);
   }
 
   if (IsEmitting()) {
@@ -168,6 +210,7 @@ void ParticleSystem::EmitInterval(float from, float to, float ageAtFrom, const V
 
 void ParticleSystem::Spawn(float age, const Vector3& gravity) {
   if (particles_.size() >= static_cast<size_t>(std::max(maxParticles, 0))) return;
+  CatchUp();  // the others have lived the whole step when this one is placed
   if (randomSeed != 0 && ownSeedInUse_ != randomSeed) {
     ownRandom_.Seed(randomSeed);
     ownSeedInUse_ = randomSeed;
@@ -213,6 +256,7 @@ void ParticleSystem::Spawn(float age, const Vector3& gravity) {
   p.velocity += gravity * age;
   p.position += p.velocity * age;
   particles_.push_back(p);
+  safeAhead_ = particles_.size() == 1 ? SafeAhead(p) : std::min(safeAhead_, SafeAhead(p));
 }
 
 ParticleSystem::~ParticleSystem() {

@@ -42,6 +42,12 @@
 //
 // Storage: particles live in one buffer that grows to maxParticles once and is reused, so a
 // running effect does not allocate per frame. Particle order is not kept when particles die.
+//
+// Cost. A step with no gravity to apply and nothing born moves every particle by the same
+// seconds along its own velocity, so it is only counted, and the particles are brought up to date
+// when they are read (Particles), when one is born, or when one may die: a still scattering of
+// thousands (scenery) costs nearly nothing per frame when nobody draws it, and one read per frame
+// (a drawn frame) moves them exactly as stepping them would.
 
 #include <span>
 #include <vector>
@@ -144,7 +150,8 @@ class ParticleSystem : public Component {
   float Time() const { return time_; }
 
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
-  std::span<const Particle> Particles() const { return particles_; }
+  // The live particles, brought up to the current moment first.
+  std::span<const Particle> Particles() const;
   // A particle's position in world space, whatever the simulation space.
   Vector3 WorldPosition(const Particle& particle) const;
 
@@ -163,8 +170,19 @@ class ParticleSystem : public Component {
   void EmitInterval(float from, float to, float ageAtFrom, const Vector3& gravity);
   float Duration() const;
   void Reserve();
+  // Ages and moves every particle by `seconds` under `gravity` (a velocity change per second);
+  // the dead ones give their slot to the last one.
+  void Advance(float seconds, const Vector3& gravity) const;
+  // Applies the steps only counted so far.
+  void CatchUp() const;
 
-  std::vector<Particle> particles_;
+  // Mutable: reading the particles applies the steps that were only counted (see Cost above).
+  mutable std::vector<Particle> particles_;
+  // Seconds of gravity-free steps not yet applied to the particles.
+  mutable double pending_ = 0;
+  // Counted seconds below this kill no particle; the margin under the true soonest death covers
+  // the rounding of an age brought up to date in one addition.
+  mutable double safeAhead_ = 0;
   Random ownRandom_;
   uint32_t ownSeedInUse_ = 0;  // the seed ownRandom_ runs from; 0 before its first particle
   float time_ = 0;

@@ -20,6 +20,7 @@ void Transform::MarkStale() {
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
   MarkStale();
+  if (watcher_) watcher_->LocalPositionSet();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {

@@ -16,6 +16,16 @@ namespace engine {
 
 class GameObject;
 
+// Told when a Transform's local position is set, by anyone: a part that places a Transform of its
+// own (an interface element's layout) hears of moves made elsewhere without looking every frame.
+class TransformWatcher {
+ public:
+  virtual void LocalPositionSet() = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -76,11 +86,15 @@ class Transform {
   Transform& Root();
   int SiblingIndex() const;
 
+  // One watcher at most (nullptr for none); the watcher unsets itself before it goes.
+  void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+
  private:
   friend class Scene;
   void MarkStale();
 
   GameObject& owner_;
+  TransformWatcher* watcher_ = nullptr;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{0, 0, 0};

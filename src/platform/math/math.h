@@ -7,6 +7,7 @@
 // inside. Quaternion arguments are expected to be unit length; results are always unit length.
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <glm/glm.hpp>
@@ -197,6 +198,27 @@ inline Vector3 Rotate(Quaternion rotation, Vector3 v) {
 // EulerToQuaternion(e) == AngleAxis(e.y, Up) * AngleAxis(e.x, Right) * AngleAxis(e.z, Forward).
 // So x is pitch (positive looks down), y is yaw (positive turns right), z is roll.
 Quaternion EulerToQuaternion(Vector3 degrees);
+
+// Remembers the cosines and sines of the last half angles an EulerToQuaternion turned: an
+// animated pose converts the same constant angles (a lean, a tilt, a pose held at its last key)
+// and opposite ones (left and right limbs swinging) every frame, and a lookup costs a fraction
+// of computing the pair. The quaternions come out
+// exactly as without it. Fixed in size; one per user (an animator), not shared between threads.
+class EulerMemo {
+ public:
+  // The cosine and sine of `angle` radians, computed on a miss.
+  void CosSin(double angle, double& c, double& s);
+
+ private:
+  struct Entry {
+    double angle = 0;  // 0 is never asked for, so an empty entry never matches
+    double c = 1;
+    double s = 0;
+  };
+  static constexpr int kBits = 6;
+  std::array<Entry, size_t{1} << kBits> entries_{};
+};
+Quaternion EulerToQuaternion(Vector3 degrees, EulerMemo& memo);
 
 // Inverse of EulerToQuaternion with each angle in [0, 360); pitch comes out in [0, 90] or
 // [270, 360). With the nose straight up or down yaw and roll turn about the same axis; the roll

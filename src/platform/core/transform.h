@@ -86,8 +86,12 @@ class Transform {
   Transform& Root();
   int SiblingIndex() const;
 
-  // One watcher at most (nullptr for none); the watcher unsets itself before it goes.
+  // One watcher at most (nullptr for none); a watcher takes itself off before it goes, leaving
+  // any other in place.
   void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+  void RemoveWatcher(const TransformWatcher* watcher) {
+    if (watcher_ == watcher) watcher_ = nullptr;
+  }
 
  private:
   friend class Scene;

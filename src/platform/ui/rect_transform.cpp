@@ -153,7 +153,7 @@ void RectTransform::Place() const {
 // --- Telling the UI system ----------------------------------------------------------------------
 
 RectTransform::~RectTransform() {
-  transform().SetWatcher(nullptr);
+  transform().RemoveWatcher(this);
 }
 
 void RectTransform::Awake() {

@@ -43,12 +43,14 @@
 // Storage: particles live in one buffer that grows to maxParticles once and is reused, so a
 // running effect does not allocate per frame. Particle order is not kept when particles die.
 //
-// Cost. A step with no gravity to apply and nothing born moves every particle by the same
-// seconds along its own velocity, so it is only counted, and the particles are brought up to date
-// when they are read (Particles), when one is born, or when one may die: a still scattering of
-// thousands (scenery) costs nearly nothing per frame when nobody draws it, and one read per frame
-// (a drawn frame) moves them exactly as stepping them would.
+// Cost. A step with no gravity to apply and nothing born ages and moves every particle alike, so
+// it is only noted, and the noted steps are applied, one by one as stepping would have, when the
+// particles are read (Particles), when one is born, or before one may die: a scattering of
+// thousands (scenery) costs nearly nothing per frame when nobody draws it, and what is read is
+// exactly what stepping every frame gives.
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -173,16 +175,27 @@ class ParticleSystem : public Component {
   // Ages and moves every particle by `seconds` under `gravity` (a velocity change per second);
   // the dead ones give their slot to the last one.
   void Advance(float seconds, const Vector3& gravity) const;
-  // Applies the steps only counted so far.
+  // Notes a gravity-free step for later, if no particle can die in it and there is room.
+  bool PutOff(float seconds);
+  // Applies the steps noted so far.
   void CatchUp() const;
 
-  // Mutable: reading the particles applies the steps that were only counted (see Cost above).
+  // Mutable: reading the particles applies the noted steps (see Cost above).
   mutable std::vector<Particle> particles_;
-  // Seconds of gravity-free steps not yet applied to the particles.
-  mutable double pending_ = 0;
-  // Counted seconds below this kill no particle; the margin under the true soonest death covers
-  // the rounding of an age brought up to date in one addition.
+  // The noted steps, in order, as runs of equal steps (a headless run's frames are all alike).
+  struct StepRun {
+    float seconds;
+    int64_t count;
+  };
+  static constexpr size_t kMaxStepRuns = 4;
+  mutable std::array<StepRun, kMaxStepRuns> stepRuns_{};
+  mutable size_t stepRunCount_ = 0;
+  mutable double noted_ = 0;  // their seconds in all
+  mutable int64_t notedSteps_ = 0;
+  // While the noted seconds stay below this no particle dies, and the longest lifetime: what an
+  // age summed step by step in float may stray from the exact sum grows with both.
   mutable double safeAhead_ = 0;
+  mutable double longestLife_ = 0;
   Random ownRandom_;
   uint32_t ownSeedInUse_ = 0;  // the seed ownRandom_ runs from; 0 before its first particle
   float time_ = 0;

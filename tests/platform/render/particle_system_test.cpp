@@ -448,8 +448,9 @@ TEST_F(ParticleSystemTest, AnUnreadGravityFreeSystemLosesEachParticleInTheFrameI
   }
 }
 
-// Read late, after many unread frames, a drifting scattering is where its read twin's is.
-TEST_F(ParticleSystemTest, AGravityFreeSystemReadLateShowsWhatOneReadEveryFrameShows) {
+// Read late, after many unread frames (of two lengths), a drifting scattering is exactly where its
+// read twin's is.
+TEST_F(ParticleSystemTest, AGravityFreeSystemReadLateShowsExactlyWhatOneReadEveryFrameShows) {
   Twins twins([](ParticleSystem& system) {
     system.startLifetime = {20, 30};
     system.startSpeed = {0.005f, 0.04f};  // scenery drifting
@@ -460,14 +461,14 @@ TEST_F(ParticleSystemTest, AGravityFreeSystemReadLateShowsWhatOneReadEveryFrameS
     system.duration = 1;
   });
   for (int frame = 0; frame < 600; ++frame)
-    twins.Step(1.0f / 60);
+    twins.Step(frame % 200 < 100 ? 1.0f / 60 : 1.0f / 30);
   const std::span<const Particle> late = twins.unread.system->Particles();
   const std::span<const Particle> each = twins.read.system->Particles();
   ASSERT_EQ(each.size(), 500u);
   ASSERT_EQ(late.size(), each.size());
   for (size_t i = 0; i < late.size(); ++i) {
-    ASSERT_NEAR(Distance(late[i].position, each[i].position), 0, 1e-4f) << i;
-    ASSERT_NEAR(late[i].age, each[i].age, 1e-4f) << i;
+    ASSERT_EQ(late[i].position, each[i].position) << i;
+    ASSERT_EQ(late[i].age, each[i].age) << i;
     ASSERT_EQ(late[i].velocity, each[i].velocity) << i;
   }
 }

@@ -95,7 +95,7 @@ void PoseWriter::SetLocalPosition(int target, Vector3 position) {
   }
 }
 
-void PoseWriter::SetLocalRotation(int target, Quaternion rotation) {
+void PoseWriter::SetLocalRotation(int target, const Quaternion& rotation) {
   if (TargetPose* p = Slot(target)) {
     p->rotation = rotation;
     p->channels |= kPoseRotation;

@@ -69,7 +69,7 @@ class PoseWriter {
       : pose_(pose), slots_(slots), paths_(paths), memo_(memo) {}
 
   void SetLocalPosition(int target, Vector3 position);
-  void SetLocalRotation(int target, Quaternion rotation);
+  void SetLocalRotation(int target, const Quaternion& rotation);
   // Degrees, in the engine's Euler order (see platform/math).
   void SetLocalEulerAngles(int target, Vector3 degrees) {
     SetLocalRotation(target, memo_ ? EulerToQuaternion(degrees, *memo_) : EulerToQuaternion(degrees));

@@ -23,7 +23,7 @@ void Transform::SetLocalPosition(Vector3 p) {
   if (watcher_) watcher_->LocalPositionSet();
 }
 
-void Transform::SetLocalRotation(Quaternion q) {
+void Transform::SetLocalRotation(const Quaternion& q) {
   localRotation_ = glm::normalize(q);
   MarkStale();
 }

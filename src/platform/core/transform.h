@@ -38,7 +38,7 @@ class Transform {
   Quaternion LocalRotation() const { return localRotation_; }
   Vector3 LocalScale() const { return localScale_; }
   void SetLocalPosition(Vector3 p);
-  void SetLocalRotation(Quaternion q);
+  void SetLocalRotation(const Quaternion& q);
   void SetLocalScale(Vector3 s);
   Vector3 LocalEulerAngles() const { return QuaternionToEuler(localRotation_); }
   void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }

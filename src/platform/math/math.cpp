@@ -61,7 +61,7 @@ namespace {
 // Closed form of Ry * Rx * Rz from the half angles, in double so that large or combined angles
 // do not accumulate float error before the single rounding at the end.
 template <class CosSin>
-Quaternion EulerToQuaternionWith(Vector3 degrees, CosSin&& cosSin) {
+Quaternion EulerToQuaternionWith(const Vector3& degrees, CosSin&& cosSin) {
   const double half = 0.5 * static_cast<double>(kDeg2Rad);
   const double hx = degrees.x * half;
   const double hy = degrees.y * half;
@@ -96,7 +96,7 @@ Quaternion EulerToQuaternion(Vector3 degrees) {
   });
 }
 
-Quaternion EulerToQuaternion(Vector3 degrees, EulerMemo& memo) {
+Quaternion EulerToQuaternion(const Vector3& degrees, EulerMemo& memo) {
   return EulerToQuaternionWith(degrees, [&memo](double a, double& c, double& s) { memo.CosSin(a, c, s); });
 }
 
@@ -165,7 +165,8 @@ Quaternion FromToRotation(Vector3 from, Vector3 to) {
   return ToQuaternion(ShortestArc(f, t));
 }
 
-Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& to, float t) {
+  Quaternion b = to;
   float cosine = glm::dot(a, b);
   // q and -q are the same rotation; pick the sign that makes the arc the shorter one.
   if (cosine < 0.0f) {

@@ -218,7 +218,7 @@ class EulerMemo {
   static constexpr int kBits = 6;
   std::array<Entry, size_t{1} << kBits> entries_{};
 };
-Quaternion EulerToQuaternion(Vector3 degrees, EulerMemo& memo);
+Quaternion EulerToQuaternion(const Vector3& degrees, EulerMemo& memo);
 
 // Inverse of EulerToQuaternion with each angle in [0, 360); pitch comes out in [0, 90] or
 // [270, 360). With the nose straight up or down yaw and roll turn about the same axis; the roll
@@ -236,10 +236,10 @@ Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3Up);
 Quaternion FromToRotation(Vector3 from, Vector3 to);
 
 // Spherical interpolation along the shorter arc; t outside [0, 1] extrapolates.
-Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
 
 // Spherical interpolation along the shorter arc, t clamped to [0, 1].
-inline Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+inline Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
   return SlerpUnclamped(a, b, Clamp01(t));
 }
 

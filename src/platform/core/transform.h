@@ -106,6 +106,7 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
   mutable Matrix4 world_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 lossyScale_{1, 1, 1};
   mutable bool stale_ = true;
 };
 

@@ -43,10 +43,10 @@
 // Storage: particles live in one buffer that grows to maxParticles once and is reused, so a
 // running effect does not allocate per frame. Particle order is not kept when particles die.
 //
-// Cost. A step with no gravity to apply and nothing born ages and moves every particle alike, so
-// it is only noted, and the noted steps are applied, one by one as stepping would have, when the
-// particles are read (Particles), when one is born, or before one may die: a scattering of
-// thousands (scenery) costs nearly nothing per frame when nobody draws it, and what is read is
+// Cost. A step with no gravity to apply ages and moves every particle alike, so unless a particle
+// may die in it, it is only noted; the noted steps are applied, one by one as stepping would have,
+// when the particles are read (Particles), when one is born, or before one may die: a scattering
+// of thousands (scenery) costs nearly nothing per frame when nobody draws it, and what is read is
 // exactly what stepping every frame gives.
 
 #include <array>

@@ -623,9 +623,9 @@ void Animator::SampleNode(int node, float t, Pose& out) {
   if (node < 0) return;
   const AnimatorController::MotionNode& n = controller_->MotionNodes()[static_cast<size_t>(node)];
   if (n.clip) {
-    n.clip->SampleTracks(t, n.trackSlots, out);
+    n.clip->SampleTracks(t, n.trackSlots, out, &eulerMemo_);
     if (const AnimationClip::ProceduralFn& fn = n.clip->ProceduralFunction()) {
-      PoseWriter writer(out, n.proceduralSlots, n.clip->ProceduralTargets());
+      PoseWriter writer(out, n.proceduralSlots, n.clip->ProceduralTargets(), &eulerMemo_);
       fn(writer, t);
     }
     return;

@@ -251,6 +251,8 @@ class Animator : public Component {
   std::vector<uint8_t> written_;  // channels written to each target in the last pose
   Pose rest_;
   std::vector<std::unique_ptr<Pose>> posePool_;
+  // The angles this animator's motions turn, frame after frame.
+  EulerMemo eulerMemo_;
   size_t posesInUse_ = 0;
 
   std::vector<PendingEvent> pending_;

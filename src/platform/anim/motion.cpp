@@ -95,7 +95,7 @@ void PoseWriter::SetLocalPosition(int target, Vector3 position) {
   }
 }
 
-void PoseWriter::SetLocalRotation(int target, Quaternion rotation) {
+void PoseWriter::SetLocalRotation(int target, const Quaternion& rotation) {
   if (TargetPose* p = Slot(target)) {
     p->rotation = rotation;
     p->channels |= kPoseRotation;
@@ -172,7 +172,7 @@ AnimationClip& AnimationClip::EventAtNormalizedTime(float normalizedTime, std::s
   return *this;
 }
 
-void AnimationClip::SampleTracks(float t, std::span<const int> slots, Pose& out) const {
+void AnimationClip::SampleTracks(float t, std::span<const int> slots, Pose& out, EulerMemo* memo) const {
   const float seconds = Clamp01(t) * length_;
   const size_t count = std::min(tracks_.size(), slots.size());
   for (size_t k = 0; k < count; ++k) {
@@ -188,7 +188,8 @@ void AnimationClip::SampleTracks(float t, std::span<const int> slots, Pose& out)
       pose.channels |= kPosePosition;
     }
     if (Bracket(track.euler, seconds, va, vb, w)) {
-      pose.rotation = EulerToQuaternion(Lerp(*va, *vb, w));
+      const Vector3 degrees = Lerp(*va, *vb, w);
+      pose.rotation = memo ? EulerToQuaternion(degrees, *memo) : EulerToQuaternion(degrees);
       pose.channels |= kPoseRotation;
     }
     const Quaternion* qa = nullptr;

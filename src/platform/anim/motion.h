@@ -63,14 +63,16 @@ void BlendPoses(const Pose& a, const Pose& b, float t, const Pose& rest, Pose& o
 // that declaration or by path. A path or index the clip did not declare is ignored.
 class PoseWriter {
  public:
-  PoseWriter(Pose& pose, std::span<const int> slots, std::span<const std::string> paths)
-      : pose_(pose), slots_(slots), paths_(paths) {}
+  // With a memo, Euler angles are turned through it (the same rotations, found faster).
+  PoseWriter(Pose& pose, std::span<const int> slots, std::span<const std::string> paths,
+             EulerMemo* memo = nullptr)
+      : pose_(pose), slots_(slots), paths_(paths), memo_(memo) {}
 
   void SetLocalPosition(int target, Vector3 position);
-  void SetLocalRotation(int target, Quaternion rotation);
+  void SetLocalRotation(int target, const Quaternion& rotation);
   // Degrees, in the engine's Euler order (see platform/math).
   void SetLocalEulerAngles(int target, Vector3 degrees) {
-    SetLocalRotation(target, EulerToQuaternion(degrees));
+    SetLocalRotation(target, memo_ ? EulerToQuaternion(degrees, *memo_) : EulerToQuaternion(degrees));
   }
   void SetLocalScale(int target, Vector3 scale);
 
@@ -94,6 +96,7 @@ class PoseWriter {
   Pose& pose_;
   std::span<const int> slots_;
   std::span<const std::string> paths_;
+  EulerMemo* memo_;
 };
 
 // A message sent to the animator's object when playback passes a point of a clip
@@ -182,8 +185,9 @@ class AnimationClip final : public Motion {
   const std::vector<AnimationEvent>& Events() const { return events_; }
 
   // Writes the track values at normalized time `t` (clamped to [0, 1]) into `out`, target i of
-  // track k being out[slots[k]]; slots[k] < 0 skips the track.
-  void SampleTracks(float t, std::span<const int> slots, Pose& out) const;
+  // track k being out[slots[k]]; slots[k] < 0 skips the track. Euler keys are turned through
+  // `memo` when given (the same rotations, found faster).
+  void SampleTracks(float t, std::span<const int> slots, Pose& out, EulerMemo* memo = nullptr) const;
 
  private:
   Track& TrackFor(std::string_view path);

@@ -24,6 +24,7 @@ void GameObject::RefreshActiveInHierarchy() {
   // Unchanged here means the subtree below already agrees with this object.
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
+  scene_.StructureChanged();
   for (Transform* child : transform_.Children())
     child->gameObject().RefreshActiveInHierarchy();
 }
@@ -52,7 +53,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   if (!building_) c.SyncLifecycle();
 }
 
+void GameObject::ForgetFound() {
+  found_.clear();
+  scene_.StructureChanged();
+}
+
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+  scene_.StructureChanged();
   RefreshActiveInHierarchy();
   if (wasActiveInHierarchy != ActiveInHierarchy()) SyncSubtree();
 }

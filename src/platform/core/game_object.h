@@ -169,7 +169,7 @@ class GameObject final : public Object {
     }
   }
   // Called whenever the set of findable components changes.
-  void ForgetFound() { found_.clear(); }
+  void ForgetFound();
   void RefreshActiveInHierarchy();
 
   template <class T>

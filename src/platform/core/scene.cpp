@@ -44,6 +44,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string_view name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, name));
   GameObject& go = *objects_.back();
+  StructureChanged();
   go.building_ = buildDepth_ > 0 || (parent && parent->gameObject().building_);
   if (go.building_) built_.emplace_back(&go);
   if (parent) go.transform().SetParent(parent, false);
@@ -182,6 +183,7 @@ void Scene::Remove(Component& c) {
 }
 
 void Scene::Remove(GameObject& root) {
+  StructureChanged();
   if (Transform* parent = root.transform().Parent()) std::erase(parent->children_, &root.transform());
   root.transform().parent_ = nullptr;
   std::unordered_set<const GameObject*> doomed;

@@ -7,6 +7,7 @@
 // every enabled component, then OnDestroy, both in hierarchy order, after
 // which handles to it read as missing.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,11 @@ class Scene {
   std::vector<GameObject*> Roots() const;
   int ObjectCount() const { return static_cast<int>(objects_.size()); }
 
+  // Changes whenever the tree changes shape (an object created, reparented or removed), an
+  // object's activity in the hierarchy changes, or an object gains or loses a component: what
+  // is worked out from the tree (the interface's layout walk) stays valid while it stays.
+  uint64_t StructureVersion() const { return structureVersion_; }
+
   // --- engine internals -------------------------------------------------
   // Calls `fn` on every awoken component, in the order they woke. Components
   // that wake during the walk are not visited until the next walk.
@@ -118,8 +124,10 @@ class Scene {
   void TearDown(Component& c);
   void Remove(GameObject& root);
   void Remove(Component& c);
+  void StructureChanged() { ++structureVersion_; }
 
   Engine& engine_;
+  uint64_t structureVersion_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   // Awoken components: all of them, and those of each update phase; holes are
   // compacted after each flush.

@@ -20,9 +20,10 @@ void Transform::MarkStale() {
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
   MarkStale();
+  if (watcher_) watcher_->LocalPositionSet();
 }
 
-void Transform::SetLocalRotation(Quaternion q) {
+void Transform::SetLocalRotation(const Quaternion& q) {
   localRotation_ = glm::normalize(q);
   MarkStale();
 }
@@ -38,9 +39,11 @@ const Matrix4& Transform::LocalToWorldMatrix() const {
     if (parent_) {
       world_ = parent_->LocalToWorldMatrix() * local;
       worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+      lossyScale_ = parent_->LossyScale() * localScale_;
     } else {
       world_ = local;
       worldRotation_ = localRotation_;
+      lossyScale_ = localScale_;
     }
     stale_ = false;
   }
@@ -61,7 +64,9 @@ Quaternion Transform::Rotation() const {
 }
 
 Vector3 Transform::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+  // Kept with the other world values: colliders ask for it every physics step.
+  LocalToWorldMatrix();
+  return lossyScale_;
 }
 
 void Transform::SetPosition(Vector3 p) {

@@ -16,6 +16,16 @@ namespace engine {
 
 class GameObject;
 
+// Told when a Transform's local position is set, by anyone: a part that places a Transform of its
+// own (an interface element's layout) hears of moves made elsewhere without looking every frame.
+class TransformWatcher {
+ public:
+  virtual void LocalPositionSet() = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -28,7 +38,7 @@ class Transform {
   Quaternion LocalRotation() const { return localRotation_; }
   Vector3 LocalScale() const { return localScale_; }
   void SetLocalPosition(Vector3 p);
-  void SetLocalRotation(Quaternion q);
+  void SetLocalRotation(const Quaternion& q);
   void SetLocalScale(Vector3 s);
   Vector3 LocalEulerAngles() const { return QuaternionToEuler(localRotation_); }
   void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
@@ -76,11 +86,19 @@ class Transform {
   Transform& Root();
   int SiblingIndex() const;
 
+  // One watcher at most (nullptr for none); a watcher takes itself off before it goes, leaving
+  // any other in place.
+  void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+  void RemoveWatcher(const TransformWatcher* watcher) {
+    if (watcher_ == watcher) watcher_ = nullptr;
+  }
+
  private:
   friend class Scene;
   void MarkStale();
 
   GameObject& owner_;
+  TransformWatcher* watcher_ = nullptr;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{0, 0, 0};
@@ -88,6 +106,7 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
   mutable Matrix4 world_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 lossyScale_{1, 1, 1};
   mutable bool stale_ = true;
 };
 

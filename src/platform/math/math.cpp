@@ -1,5 +1,9 @@
 #include "platform/math/math.h"
 
+#include <bit>
+#include <cstdint>
+#include <numbers>
+
 namespace engine {
 namespace {
 
@@ -52,9 +56,12 @@ glm::dquat ShortestArc(const glm::dvec3& from, const glm::dvec3& to) {
 
 }  // namespace
 
-Quaternion EulerToQuaternion(Vector3 degrees) {
-  // Closed form of Ry * Rx * Rz from the half angles, in double so that large or combined angles
-  // do not accumulate float error before the single rounding at the end.
+namespace {
+
+// Closed form of Ry * Rx * Rz from the half angles, in double so that large or combined angles
+// do not accumulate float error before the single rounding at the end.
+template <class CosSin>
+Quaternion EulerToQuaternionWith(const Vector3& degrees, CosSin&& cosSin) {
   const double half = 0.5 * static_cast<double>(kDeg2Rad);
   const double hx = degrees.x * half;
   const double hy = degrees.y * half;
@@ -62,23 +69,53 @@ Quaternion EulerToQuaternion(Vector3 degrees) {
   // Most rotations turn about one axis (a pitch, a yaw, a roll): the other two
   // half angles are 0, whose cosine and sine are exactly 1 and 0, and skipping
   // them skips most of the cost of an animated pose.
-  const auto cosSin = [](double a, double& c, double& s) {
+  const auto axis = [&cosSin](double a, double& c, double& s) {
     if (a == 0) {
       c = 1;
       s = 0;
     } else {
-      c = std::cos(a);
-      s = std::sin(a);
+      cosSin(a, c, s);
     }
   };
   double cx, sx, cy, sy, cz, sz;
-  cosSin(hx, cx, sx);
-  cosSin(hy, cy, sy);
-  cosSin(hz, cz, sz);
+  axis(hx, cx, sx);
+  axis(hy, cy, sy);
+  axis(hz, cz, sz);
   return ToQuaternion(glm::dquat(cy * cx * cz + sy * sx * sz,    // w
                                  cy * sx * cz + sy * cx * sz,    // x
                                  sy * cx * cz - cy * sx * sz,    // y
                                  cy * cx * sz - sy * sx * cz));  // z
+}
+
+}  // namespace
+
+Quaternion EulerToQuaternion(Vector3 degrees) {
+  return EulerToQuaternionWith(degrees, [](double a, double& c, double& s) {
+    c = std::cos(a);
+    s = std::sin(a);
+  });
+}
+
+Quaternion EulerToQuaternion(const Vector3& degrees, EulerMemo& memo) {
+  return EulerToQuaternionWith(degrees, [&memo](double a, double& c, double& s) { memo.CosSin(a, c, s); });
+}
+
+void EulerMemo::CosSin(double angle, double& c, double& s) {
+  // A swing turns its left and right limbs by opposite angles: one entry serves both, as the
+  // library's cosine is even and its sine odd to the bit within a half turn (the tests hold it to
+  // that). Beyond, each sign keeps its own entry.
+  const bool fold = angle < 0 && angle >= -std::numbers::pi;
+  const double key = fold ? -angle : angle;
+  // Fibonacci hashing of the bits: nearby angles land far apart.
+  const auto bits = std::bit_cast<uint64_t>(key);
+  Entry& e = entries_[static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
+  if (e.angle != key) {
+    e.angle = key;
+    e.c = std::cos(key);
+    e.s = std::sin(key);
+  }
+  c = e.c;
+  s = fold ? -e.s : e.s;
 }
 
 Vector3 QuaternionToEuler(Quaternion rotation) {
@@ -128,7 +165,8 @@ Quaternion FromToRotation(Vector3 from, Vector3 to) {
   return ToQuaternion(ShortestArc(f, t));
 }
 
-Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& to, float t) {
+  Quaternion b = to;
   float cosine = glm::dot(a, b);
   // q and -q are the same rotation; pick the sign that makes the arc the shorter one.
   if (cosine < 0.0f) {

@@ -7,6 +7,7 @@
 // inside. Quaternion arguments are expected to be unit length; results are always unit length.
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <glm/glm.hpp>
@@ -198,6 +199,27 @@ inline Vector3 Rotate(Quaternion rotation, Vector3 v) {
 // So x is pitch (positive looks down), y is yaw (positive turns right), z is roll.
 Quaternion EulerToQuaternion(Vector3 degrees);
 
+// Remembers the cosines and sines of the last half angles an EulerToQuaternion turned: an
+// animated pose converts the same constant angles (a lean, a tilt, a pose held at its last key)
+// and opposite ones (left and right limbs swinging) every frame, and a lookup costs a fraction
+// of computing the pair. The quaternions come out
+// exactly as without it. Fixed in size; one per user (an animator), not shared between threads.
+class EulerMemo {
+ public:
+  // The cosine and sine of `angle` radians, computed on a miss.
+  void CosSin(double angle, double& c, double& s);
+
+ private:
+  struct Entry {
+    double angle = 0;  // 0 is never asked for, so an empty entry never matches
+    double c = 1;
+    double s = 0;
+  };
+  static constexpr int kBits = 6;
+  std::array<Entry, size_t{1} << kBits> entries_{};
+};
+Quaternion EulerToQuaternion(const Vector3& degrees, EulerMemo& memo);
+
 // Inverse of EulerToQuaternion with each angle in [0, 360); pitch comes out in [0, 90] or
 // [270, 360). With the nose straight up or down yaw and roll turn about the same axis; the roll
 // is then reported as 0 and the whole turn as yaw.
@@ -214,10 +236,10 @@ Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3Up);
 Quaternion FromToRotation(Vector3 from, Vector3 to);
 
 // Spherical interpolation along the shorter arc; t outside [0, 1] extrapolates.
-Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
 
 // Spherical interpolation along the shorter arc, t clamped to [0, 1].
-inline Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+inline Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
   return SlerpUnclamped(a, b, Clamp01(t));
 }
 

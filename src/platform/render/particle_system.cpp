@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -68,9 +69,15 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() {
   particles_.clear();
+  stepRunCount_ = 0;
+  noted_ = 0;
+  notedSteps_ = 0;
+  safeAhead_ = 0;
+  longestLife_ = 0;
 }
 
 void ParticleSystem::Emit(int count) {
+  CatchUp();
   Reserve();
   const Vector3 noGravity(0, 0, 0);  // born at the end of the step: nothing to integrate yet
   for (int i = 0; i < count; ++i)
@@ -91,16 +98,28 @@ void ParticleSystem::Reserve() {
   if (particles_.capacity() < max) particles_.reserve(max);
 }
 
-void ParticleSystem::Simulate(float seconds) {
-  if (!(seconds > 0)) return;
-  Vector3 gravity(0, 0, 0);
-  if (gravityModifier != 0) {
-    gravity = Gravity(engine()) * gravityModifier;
-    if (simulationSpace == ParticleSimulationSpace::Local)
-      gravity = transform().InverseTransformDirection(gravity);
-  }
+std::span<const Particle> ParticleSystem::Particles() const {
+  CatchUp();
+  return particles_;
+}
 
-  // Age and move the live particles; the dead ones give their slot to the last one.
+namespace {
+
+// A particle that is `age` old now lives on for at least this many more seconds of exact time.
+// The margin covers the rounding of the double sums that decide it.
+double SafeAhead(const Particle& p) {
+  return static_cast<double>(p.lifetime) * (1 - 1e-9) - static_cast<double>(p.age);
+}
+
+// Each step adds to a float age with an error of at most half a unit in the last place, and an
+// age still alive is below the longest lifetime: twice the float epsilon per step covers it.
+constexpr double kRoundingPerStep = 2.0 * std::numeric_limits<float>::epsilon();
+
+}  // namespace
+
+void ParticleSystem::Advance(float seconds, const Vector3& gravity) const {
+  double safeAhead = std::numeric_limits<double>::infinity();
+  double longest = 0;
   for (size_t i = particles_.size(); i-- > 0;) {
     Particle& p = particles_[i];
     p.age += seconds;
@@ -111,6 +130,58 @@ void ParticleSystem::Simulate(float seconds) {
     }
     p.velocity += gravity * seconds;
     p.position += p.velocity * seconds;
+    safeAhead = std::min(safeAhead, SafeAhead(p));
+    longest = std::max(longest, static_cast<double>(p.lifetime));
+  }
+  safeAhead_ = safeAhead;
+  longestLife_ = longest;
+}
+
+bool ParticleSystem::PutOff(float seconds) {
+  const bool sameAsLast = stepRunCount_ > 0 && stepRuns_[stepRunCount_ - 1].seconds == seconds;
+  if (!sameAsLast && stepRunCount_ == kMaxStepRuns) return false;
+  const double noted = noted_ + static_cast<double>(seconds);
+  const int64_t steps = notedSteps_ + 1;
+  // Every particle alive after all the noted steps, however their float sums round.
+  if (noted + static_cast<double>(steps) * kRoundingPerStep * longestLife_ >= safeAhead_) return false;
+  if (sameAsLast) {
+    ++stepRuns_[stepRunCount_ - 1].count;
+  } else {
+    stepRuns_[stepRunCount_++] = {seconds, 1};
+  }
+  noted_ = noted;
+  notedSteps_ = steps;
+  return true;
+}
+
+void ParticleSystem::CatchUp() const {
+  if (stepRunCount_ == 0) return;
+  const size_t runs = stepRunCount_;
+  stepRunCount_ = 0;
+  noted_ = 0;
+  notedSteps_ = 0;
+  // Step by step, as stepping every frame would have: the float sums come out the same.
+  for (size_t r = 0; r < runs && !particles_.empty(); ++r) {
+    for (int64_t k = 0; k < stepRuns_[r].count; ++k)
+      Advance(stepRuns_[r].seconds, Vector3(0, 0, 0));
+  }
+}
+
+void ParticleSystem::Simulate(float seconds) {
+  if (!(seconds > 0)) return;
+  Vector3 gravity(0, 0, 0);
+  if (gravityModifier != 0) {
+    gravity = Gravity(engine()) * gravityModifier;
+    if (simulationSpace == ParticleSimulationSpace::Local)
+      gravity = transform().InverseTransformDirection(gravity);
+  }
+
+  // A gravity-free step is put off unless a particle may die in it: deaths decide the room for
+  // new ones and the end of playing, so they are never late. A birth in this step catches up
+  // first.
+  if (gravity != Vector3(0, 0, 0) || !PutOff(seconds)) {
+    CatchUp();
+    Advance(seconds, gravity);
   }
 
   if (IsEmitting()) {
@@ -168,6 +239,7 @@ void ParticleSystem::EmitInterval(float from, float to, float ageAtFrom, const V
 
 void ParticleSystem::Spawn(float age, const Vector3& gravity) {
   if (particles_.size() >= static_cast<size_t>(std::max(maxParticles, 0))) return;
+  CatchUp();  // the others have lived the whole step when this one is placed
   if (randomSeed != 0 && ownSeedInUse_ != randomSeed) {
     ownRandom_.Seed(randomSeed);
     ownSeedInUse_ = randomSeed;
@@ -213,6 +285,8 @@ void ParticleSystem::Spawn(float age, const Vector3& gravity) {
   p.velocity += gravity * age;
   p.position += p.velocity * age;
   particles_.push_back(p);
+  safeAhead_ = particles_.size() == 1 ? SafeAhead(p) : std::min(safeAhead_, SafeAhead(p));
+  longestLife_ = std::max(particles_.size() == 1 ? 0.0 : longestLife_, static_cast<double>(p.lifetime));
 }
 
 ParticleSystem::~ParticleSystem() {

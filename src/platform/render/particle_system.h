@@ -42,7 +42,15 @@
 //
 // Storage: particles live in one buffer that grows to maxParticles once and is reused, so a
 // running effect does not allocate per frame. Particle order is not kept when particles die.
+//
+// Cost. A step with no gravity to apply ages and moves every particle alike, so unless a particle
+// may die in it, it is only noted; the noted steps are applied, one by one as stepping would have,
+// when the particles are read (Particles), when one is born, or before one may die: a scattering
+// of thousands (scenery) costs nearly nothing per frame when nobody draws it, and what is read is
+// exactly what stepping every frame gives.
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -144,7 +152,8 @@ class ParticleSystem : public Component {
   float Time() const { return time_; }
 
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
-  std::span<const Particle> Particles() const { return particles_; }
+  // The live particles, brought up to the current moment first.
+  std::span<const Particle> Particles() const;
   // A particle's position in world space, whatever the simulation space.
   Vector3 WorldPosition(const Particle& particle) const;
 
@@ -163,8 +172,30 @@ class ParticleSystem : public Component {
   void EmitInterval(float from, float to, float ageAtFrom, const Vector3& gravity);
   float Duration() const;
   void Reserve();
+  // Ages and moves every particle by `seconds` under `gravity` (a velocity change per second);
+  // the dead ones give their slot to the last one.
+  void Advance(float seconds, const Vector3& gravity) const;
+  // Notes a gravity-free step for later, if no particle can die in it and there is room.
+  bool PutOff(float seconds);
+  // Applies the steps noted so far.
+  void CatchUp() const;
 
-  std::vector<Particle> particles_;
+  // Mutable: reading the particles applies the noted steps (see Cost above).
+  mutable std::vector<Particle> particles_;
+  // The noted steps, in order, as runs of equal steps (a headless run's frames are all alike).
+  struct StepRun {
+    float seconds;
+    int64_t count;
+  };
+  static constexpr size_t kMaxStepRuns = 4;
+  mutable std::array<StepRun, kMaxStepRuns> stepRuns_{};
+  mutable size_t stepRunCount_ = 0;
+  mutable double noted_ = 0;  // their seconds in all
+  mutable int64_t notedSteps_ = 0;
+  // While the noted seconds stay below this no particle dies, and the longest lifetime: what an
+  // age summed step by step in float may stray from the exact sum grows with both.
+  mutable double safeAhead_ = 0;
+  mutable double longestLife_ = 0;
   Random ownRandom_;
   uint32_t ownSeedInUse_ = 0;  // the seed ownRandom_ runs from; 0 before its first particle
   float time_ = 0;

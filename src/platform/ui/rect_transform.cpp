@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ void RectTransform::SetAnchorMax(Vector2 anchor) {
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   Adopt();
+  if (min != anchorMin_ || max != anchorMax_) ShapeChanged();
   anchorMin_ = min;
   anchorMax_ = max;
   Place();
@@ -26,12 +28,14 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 
 void RectTransform::SetPivot(Vector2 pivot) {
   Adopt();
+  if (pivot != pivot_) ShapeChanged();
   pivot_ = pivot;
   Place();
 }
 
 void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
   Adopt();
+  if (sizeDelta != sizeDelta_) ShapeChanged();
   sizeDelta_ = sizeDelta;
   Place();
 }
@@ -56,6 +60,7 @@ Vector2 RectTransform::OffsetMax() const {
 
 void RectTransform::SetOffsetMin(Vector2 offset) {
   const Vector2 change = offset - OffsetMin();
+  if (change != Vector2(0, 0)) ShapeChanged();
   sizeDelta_ -= change;
   anchoredPosition_ += change * (Vector2(1, 1) - pivot_);
   Place();
@@ -63,6 +68,7 @@ void RectTransform::SetOffsetMin(Vector2 offset) {
 
 void RectTransform::SetOffsetMax(Vector2 offset) {
   const Vector2 change = offset - OffsetMax();
+  if (change != Vector2(0, 0)) ShapeChanged();
   sizeDelta_ += change;
   anchoredPosition_ += change * pivot_;
   Place();
@@ -137,10 +143,38 @@ void RectTransform::Place() const {
   Transform& t = transform();
   const Vector2 target = AnchorReference() + anchoredPosition_;
   const Vector3 local = t.LocalPosition();
-  if (local.x != target.x || local.y != target.y) t.SetLocalPosition({target.x, target.y, local.z});
+  // Noted first, so that the watcher knows the write for this element's own.
   placedLocal_ = target;
   placedParent_ = t.Parent();
   placed_ = true;
+  if (local.x != target.x || local.y != target.y) t.SetLocalPosition({target.x, target.y, local.z});
+}
+
+// --- Telling the UI system ----------------------------------------------------------------------
+
+RectTransform::~RectTransform() {
+  transform().RemoveWatcher(this);
+}
+
+void RectTransform::Awake() {
+  transform().SetWatcher(this);
+}
+
+void RectTransform::LocalPositionSet() {
+  if (queued_) return;
+  const Transform& t = transform();
+  const Vector3 local = t.LocalPosition();
+  if (placed_ && t.Parent() == placedParent_ && local.x == placedLocal_.x && local.y == placedLocal_.y)
+    return;
+  // Without a UI system there are no passes: the first one walks the whole tree.
+  if (UiSystem* ui = engine().FindSystem<UiSystem>()) {
+    ui->QueueMoved(*this);
+    queued_ = true;
+  }
+}
+
+void RectTransform::ShapeChanged() const {
+  if (UiSystem* ui = engine().FindSystem<UiSystem>()) ui->RequestWalk();
 }
 
 void RectTransform::LayOutSelf() const {

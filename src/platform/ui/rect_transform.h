@@ -36,7 +36,9 @@
 //   anchored position, the next time it is read or laid out. The UI system lays out every
 //   active canvas in each frame's input and render phases, so Transforms read directly are in
 //   step from then on; the getters below that report positions lay out this element and its
-//   parents first, so they are always in step.
+//   parents first, so they are always in step. (The UI system's passes do only the work that a
+//   change calls for: this element tells it of a move made elsewhere and of a change of its
+//   rect's shape, see UiSystem.)
 // Setting the pivot or the anchors keeps the anchored position and the size delta: the rectangle
 // moves or resizes (as in code, not as an editor that compensates would).
 //
@@ -44,9 +46,11 @@
 // same formulas; a rect whose size comes out negative contains no point.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/transform.h"
 #include "platform/math/math.h"
 #include "platform/ui/ui_rect.h"
 
@@ -56,8 +60,10 @@ class Canvas;
 class GameObject;
 class Transform;
 
-class RectTransform final : public Component {
+class RectTransform final : public Component, private TransformWatcher {
  public:
+  ~RectTransform() override;
+
   enum class Axis { Horizontal, Vertical };
 
   Vector2 AnchorMin() const { return anchorMin_; }
@@ -108,8 +114,15 @@ class RectTransform final : public Component {
   // Brings the Transforms of this element and of its parents in step (see above).
   void UpdateLayout() const;
 
+  void Awake() override;
+
  private:
   friend class UiSystem;
+
+  // A move of the Transform: one made elsewhere is handed to the UI system's next pass.
+  void LocalPositionSet() override;
+  // The rect's size or pivot changed, so the elements below may have to move.
+  void ShapeChanged() const;
 
   // The root canvas on this object that drives this rect, or nullptr.
   const Canvas* DrivingCanvas() const;
@@ -133,6 +146,10 @@ class RectTransform final : public Component {
   mutable Vector2 placedLocal_{0, 0};
   mutable const Transform* placedParent_ = nullptr;
   mutable bool placed_ = false;
+  // Bookkeeping of the UI system's passes: waiting in its list of moved elements, and the
+  // number of the last walk of the whole tree that reached this element.
+  bool queued_ = false;
+  uint64_t walk_ = 0;
 };
 
 // A new child of `parent` with a RectTransform, at anchored position (0, 0).

@@ -98,19 +98,68 @@ void UiSystem::LayOutChildren(const GameObject& object) {
     GameObject& go = child->gameObject();
     if (!go.ActiveInHierarchy()) continue;
     // Top-down, so the parents are in step already.
-    if (const RectTransform* rect = go.GetComponent<RectTransform>()) rect->LayOutSelf();
-    ForEach<Button>(go, [](Button& button) {
+    if (RectTransform* rect = go.GetComponent<RectTransform>()) {
+      rect->walk_ = walks_;
+      rect->LayOutSelf();
+    }
+    ForEach<Button>(go, [this](Button& button) {
+      walkedButtons_.push_back(&button);
       if (button.IsActiveAndEnabled()) button.RefreshVisual();
     });
     LayOutChildren(go);
   }
 }
 
-void UiSystem::UpdateLayout() {
-  for (Canvas* canvas : RootCanvases()) {
+void UiSystem::QueueMoved(RectTransform& rect) {
+  moved_.emplace_back(&rect);
+}
+
+bool UiSystem::WalkNeeded(const std::vector<Canvas*>& roots) const {
+  if (walkRequested_ || engine_.GetScene().StructureVersion() != walkedVersion_) return true;
+  if (roots.size() != walkedCanvases_.size()) return true;
+  for (size_t i = 0; i < roots.size(); ++i) {
+    if (roots[i] != walkedCanvases_[i].canvas || roots[i]->Size() != walkedCanvases_[i].size) return true;
+  }
+  return false;
+}
+
+void UiSystem::Walk(const std::vector<Canvas*>& roots) {
+  ++walks_;
+  walkRequested_ = false;
+  walkedButtons_.clear();
+  walkedCanvases_.clear();
+  for (Canvas* canvas : roots) {
     if (const RectTransform* rect = canvas->rectTransform()) rect->UpdateLayout();
     LayOutChildren(canvas->gameObject());
+    walkedCanvases_.push_back({canvas, canvas->Size()});
   }
+  walkedVersion_ = engine_.GetScene().StructureVersion();
+}
+
+void UiSystem::UpdateLayout() {
+  const std::vector<Canvas*>& roots = RootCanvases();
+  if (WalkNeeded(roots)) {
+    Walk(roots);
+  } else {
+    for (Canvas* canvas : roots) {
+      if (const RectTransform* rect = canvas->rectTransform()) rect->UpdateLayout();
+    }
+    // By index: laying one out may queue another (a canvas driving its own Transform).
+    for (size_t i = 0; i < moved_.size(); ++i) {
+      RectTransform* rect = moved_[i].Get();
+      if (!rect) continue;
+      rect->queued_ = false;
+      // Only what the walk would reach: an element below a root canvas, on an active object.
+      if (rect->walk_ == walks_) rect->LayOutSelf();
+    }
+    for (Button* button : walkedButtons_) {
+      if (!button->IsDestroyed() && button->IsActiveAndEnabled()) button->RefreshVisual();
+    }
+  }
+  for (const Handle<RectTransform>& handle : moved_) {
+    if (RectTransform* rect = handle.Get()) rect->queued_ = false;
+  }
+  moved_.clear();
 }
 
 GameObject* UiSystem::Raycast(Vector2 screenPoint) const {

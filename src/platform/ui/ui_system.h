@@ -6,6 +6,14 @@
 // out every active canvas (see RectTransform) and then routes the frame's pointer events; in the
 // render phase it lays out again, so what is drawn reflects the frame's changes.
 //
+// A pass does only the work a change calls for, with the same result as laying out every
+// element: it walks the whole tree below the canvases when the tree changed (an object created,
+// reparented, removed, activated or deactivated, a component added or removed: the scene's
+// structure version), when the root canvases or their sizes changed, or when a rect changed its
+// shape (anchors, pivot, size); otherwise it lays out only the elements whose Transform was
+// moved elsewhere since the last pass, and refreshes the buttons the last walk reached. An
+// interface that stands still costs a few comparisons per pass.
+//
 // Hits. The elements that take hits are, on active objects below an enabled, active canvas:
 // enabled Images and Texts whose raycastTarget is set, and enabled Buttons on objects without
 // an Image (over their own rect). Anything below a canvas group that does not block raycasts
@@ -20,6 +28,7 @@
 // and a release, they are taken in the order they must have come in: release first when the
 // pointer is still held at the end of the frame, press first otherwise (a quick tap clicks).
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -32,6 +41,7 @@ class Button;
 class Canvas;
 class GameObject;
 class Pointer;
+class RectTransform;
 class RenderWorld;
 
 class UiSystem final : public EngineSystem {
@@ -57,9 +67,25 @@ class UiSystem final : public EngineSystem {
   // Enabled canvases on active objects (the render world's) that are roots, bottom to top.
   const std::vector<Canvas*>& RootCanvases() const;
 
+  // Walks of the whole tree made so far by the passes (diagnostics: a still interface makes
+  // none).
+  uint64_t LayoutWalks() const { return walks_; }
+
+  // Told by RectTransform: its Transform was moved elsewhere; the next pass lays it out.
+  void QueueMoved(RectTransform& rect);
+  // Told by RectTransform: its rect changed shape; the next pass walks the whole tree.
+  void RequestWalk() { walkRequested_ = true; }
+
  private:
+  struct SeenCanvas {
+    const Canvas* canvas;
+    Vector2 size;
+  };
   // Lays out the active subtree below `object`, which is in step already.
-  static void LayOutChildren(const GameObject& object);
+  void LayOutChildren(const GameObject& object);
+  // Whether the tree, the canvases or a shape changed since the last walk.
+  bool WalkNeeded(const std::vector<Canvas*>& roots) const;
+  void Walk(const std::vector<Canvas*>& roots);
   void Press(Vector2 position);
   void Release(Vector2 position);
 
@@ -70,6 +96,14 @@ class UiSystem final : public EngineSystem {
   int renderHook_ = 0;
   Handle<Button> pressed_;
   mutable std::vector<Canvas*> rootCanvases_;
+  // What the last walk saw: the structure version, the root canvases with their sizes, and the
+  // buttons it reached. The buttons stay valid until the structure changes, which forces a walk.
+  uint64_t walks_ = 0;
+  uint64_t walkedVersion_ = 0;
+  bool walkRequested_ = true;
+  std::vector<SeenCanvas> walkedCanvases_;
+  std::vector<Button*> walkedButtons_;
+  std::vector<Handle<RectTransform>> moved_;
 };
 
 }  // namespace engine

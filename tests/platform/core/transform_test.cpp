@@ -293,6 +293,17 @@ TEST_F(TransformTest, WorldValuesFollowEveryChangeAnywhereUpTheChain) {
   ExpectNear(child.Position(), {100, 2, 1});
   elsewhere.Translate({0, 0, 10});
   ExpectNear(child.Position(), {100, 2, 11});
+
+  // The scale in world space follows every change up the chain too, read on its own.
+  ExpectNear(child.LossyScale(), {1, 1, 1});
+  parent.SetLocalScale({1, 2, 1});
+  ExpectNear(child.LossyScale(), {1, 2, 1});
+  elsewhere.SetLocalScale({2, 2, 2});
+  ExpectNear(child.LossyScale(), {2, 4, 2});
+  child.SetLocalScale({0.5f, 1, 1});
+  ExpectNear(child.LossyScale(), {1, 4, 2});
+  parent.SetParent(&grand, false);
+  ExpectNear(child.LossyScale(), {1.5f, 6, 3});
 }
 
 TEST_F(TransformTest, TranslateAndRotateActInLocalOrWorldAxes) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "expect_math.h"
 #include "platform/math/math.h"
@@ -69,6 +70,35 @@ TEST(EulerTest, RoundTripReturnsTheSameAnglesInCanonicalRange) {
     EXPECT_LT(CircularDifference(back.x, e.x), 1e-3f);
     EXPECT_LT(CircularDifference(back.y, e.y), 1e-3f);
     EXPECT_LT(CircularDifference(back.z, e.z), 1e-3f);
+  }
+}
+
+// A memo only saves work: the rotations are bit for bit those without it, whether the angles
+// repeat (a pose held), vary (a swing), come in opposite pairs (left and right limbs), lie beyond
+// a half turn, share a slot of the memo, or turn about several axes.
+TEST(EulerTest, AMemoGivesExactlyTheRotationsWithoutIt) {
+  std::vector<Vector3> angles = {{8, 0, 0},     {-5, 0, 0},      {0, 0, 5},         {-40, 0, -5},
+                                 {40, 0, 5},    {400, -30, 725}, {-400, 30, -725},  {1e-3f, 0, 0},
+                                 {0, -0.0f, 0}, {90, 180, 270},  {-90, -180, -270}, {-360, 359.9f, -359.9f},
+                                 {-5, 0, 0},    {8, 0, 0}};
+  for (int i = 0; i < 400; ++i) {  // many more angles than the memo has room for
+    const float s = std::sin(0.37f * static_cast<float>(i));
+    angles.push_back({35 * s, 0, 0});
+    angles.push_back({-35 * s, 0, 0});
+    angles.push_back({-40 * s, 10 * s, -5});
+    angles.push_back({40 * s, -10 * s, 5});
+    angles.push_back({-165 + 15 * s, 0, -10});
+    angles.push_back({8, 0, 0});
+  }
+  EulerMemo memo;
+  for (int round = 0; round < 2; ++round) {
+    for (const Vector3& e : angles) {
+      const Quaternion plain = EulerToQuaternion(e);
+      const Quaternion remembered = EulerToQuaternion(e, memo);
+      ASSERT_TRUE(plain.w == remembered.w && plain.x == remembered.x && plain.y == remembered.y &&
+                  plain.z == remembered.z)
+          << e.x << "," << e.y << "," << e.z;
+    }
   }
 }
 

@@ -370,6 +370,109 @@ TEST_F(ParticleSystemTest, ParticlesMoveAtTheirSpeedUnderTheirShareOfGravity) {
   EXPECT_FLOAT_EQ(p.age, 1);
 }
 
+// Two engines with one seed, each with one system: one read every frame (as when drawn), one not
+// read between frames (as in a headless run).
+struct Twins {
+  struct Twin {
+    Engine engine{EngineSettings{.seed = 5}};
+    ParticleSystem* system = nullptr;
+  };
+  Twin read, unread;
+
+  template <class Setup>
+  explicit Twins(Setup&& setup) {
+    for (Twin* twin : {&read, &unread}) {
+      twin->system = &twin->engine.GetScene().CreateObject("p").AddComponent<ParticleSystem>();
+      twin->system->rateOverTime = 0;
+      setup(*twin->system);
+    }
+  }
+  void Step(float frame) {
+    read.engine.StepFrames(1, frame);
+    (void)read.system->Particles();
+    unread.engine.StepFrames(1, frame);
+  }
+};
+
+// Without gravity a step moves every particle alike, so it may be applied late; a system that
+// nobody reads between frames must still lose each particle in the frame its lifetime ends and
+// stop playing then.
+TEST_F(ParticleSystemTest, AnUnreadGravityFreeSystemLosesEachParticleInTheFrameItsLifetimeEnds) {
+  struct Case {
+    const char* name;
+    float frame;
+    ParticleRange lifetime;
+    ParticleRange speed;
+  };
+  const Case cases[] = {
+      {"a sixtieth, spread lifetimes", 1.0f / 60, {0.3f, 1.2f}, {0.5f, 3}},
+      {"an eighth, one lifetime for all", kFrame, 0.5f, 2},
+      {"a tenth, standing still", 0.1f, {0.2f, 0.9f}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Twins twins([&](ParticleSystem& system) {
+      system.Stop();
+      system.looping = false;
+      system.duration = 0.05f;  // the burst, then nothing more is born
+      system.startLifetime = c.lifetime;
+      system.startSpeed = c.speed;
+      system.shape.type = ParticleShapeType::Point;
+      system.bursts = {{0, 200, 1, 0.01f}};
+      system.Play();
+    });
+    Twins::Twin& read = twins.read;
+    Twins::Twin& unread = twins.unread;
+    // Born at the end of the first frame's first moment: one frame old after it, like stepping.
+    twins.Step(c.frame);
+    std::vector<float> lifetimes;
+    for (const Particle& p : read.system->Particles())
+      lifetimes.push_back(p.lifetime);
+    ASSERT_EQ(lifetimes.size(), 200u);
+
+    float age = c.frame;  // every particle's, added up frame by frame as a float
+    for (int frame = 2; frame <= 80; ++frame) {
+      twins.Step(c.frame);
+      age += c.frame;
+      const auto alive = std::count_if(lifetimes.begin(), lifetimes.end(), [&](float l) { return age < l; });
+      ASSERT_EQ(read.system->ParticleCount(), alive) << "frame " << frame;
+      for (const Particle& p : read.system->Particles()) {
+        ASSERT_FLOAT_EQ(p.age, age);
+        ASSERT_NEAR(Magnitude(p.position), Magnitude(p.velocity) * age, 1e-4f);
+      }
+      ASSERT_EQ(unread.system->ParticleCount(), alive) << "frame " << frame;
+      ASSERT_EQ(unread.system->IsPlaying(), alive > 0) << "frame " << frame;
+      ASSERT_EQ(read.system->IsPlaying(), alive > 0) << "frame " << frame;
+    }
+    EXPECT_EQ(unread.system->ParticleCount(), 0);
+  }
+}
+
+// Read late, after many unread frames (of two lengths), a drifting scattering is exactly where its
+// read twin's is.
+TEST_F(ParticleSystemTest, AGravityFreeSystemReadLateShowsExactlyWhatOneReadEveryFrameShows) {
+  Twins twins([](ParticleSystem& system) {
+    system.startLifetime = {20, 30};
+    system.startSpeed = {0.005f, 0.04f};  // scenery drifting
+    system.shape.type = ParticleShapeType::Box;
+    system.shape.scale = {50, 200, 0};
+    system.bursts = {{0, 500, 1, 0.01f}};
+    system.looping = false;
+    system.duration = 1;
+  });
+  for (int frame = 0; frame < 600; ++frame)
+    twins.Step(frame % 200 < 100 ? 1.0f / 60 : 1.0f / 30);
+  const std::span<const Particle> late = twins.unread.system->Particles();
+  const std::span<const Particle> each = twins.read.system->Particles();
+  ASSERT_EQ(each.size(), 500u);
+  ASSERT_EQ(late.size(), each.size());
+  for (size_t i = 0; i < late.size(); ++i) {
+    ASSERT_EQ(late[i].position, each[i].position) << i;
+    ASSERT_EQ(late[i].age, each[i].age) << i;
+    ASSERT_EQ(late[i].velocity, each[i].velocity) << i;
+  }
+}
+
 TEST_F(ParticleSystemTest, LocalParticlesMoveWithTheObjectAndWorldOnesStayBehind) {
   ParticleSystem& local = Make("local");
   ParticleSystem& world = Make("world");

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_system.h"
 #include "ui_fixture.h"
 
 namespace engine::testing {
@@ -210,6 +216,77 @@ TEST_F(RectTransformTest, MovesOfTheTransformMadeElsewhereAreTakenUp) {
   item.transform().SetPosition({300, 400, 0});
   EXPECT_EQ(item.ScreenPosition(), Vector2(300, 400));
   ExpectVec2Near(item.AnchoredPosition(), Vector2(150, 200) - Vector2(300, 300));
+}
+
+// The passes walk the whole tree only after a change that may move many elements, and take up
+// every other change all the same. The steps run in order, each on what the one before left.
+TEST_F(RectTransformTest, APassWalksTheTreeOnlyAfterAChangeThatCallsForIt) {
+  Canvas& canvas = MakeCanvas();
+  RectTransform& panel = Element(canvas, "panel", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 200}});
+  RectTransform& corner = Element(panel, "corner", {{1, 1}, {1, 1}, {1, 1}, {-5, -5}, {20, 20}});
+  RectTransform& item = Element(panel, "item", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 20}});
+  RectTransform& top = Element(canvas, "top", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {10, 10}});
+  CanvasGroup& group = panel.gameObject().AddComponent<CanvasGroup>();
+  Image& image = corner.gameObject().AddComponent<Image>();
+  Button& button = corner.gameObject().AddComponent<Button>();
+  button.transition = Button::Transition::SpriteSwap;
+  button.spriteState.disabledSprite = "off";
+  const UiSystem& ui = UiSystem::Of(engine);
+  Step(2);
+  const auto at = [](const RectTransform& rect) { return Vector2(rect.transform().Position()); };
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool walks;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, false, [&] { EXPECT_EQ(at(corner), Vector2(195, 195)); }},
+      {"the panel's size set to what it is",
+       [&] {
+         panel.SetSizeDelta({200, 200});
+       },
+       false, [] {}},
+      {"the panel resized",
+       [&] {
+         panel.SetSizeDelta({300, 250});
+       },
+       true, [&] { EXPECT_EQ(at(corner), Vector2(295, 245)); }},
+      // The canvas keeps its size in canvas units: only its scale changes.
+      {"the screen doubled", [&] { screen.SetSize(2160, 3840); }, false,
+       [&] { EXPECT_EQ(at(corner), Vector2(590, 490)); }},
+      {"the screen made taller", [&] { screen.SetSize(2160, 4680); }, true,
+       [&] { EXPECT_EQ(at(top), Vector2(1080, 4680)); }},
+      {"an element moved elsewhere",
+       [&] { item.transform().SetLocalPosition(item.transform().LocalPosition() + Vector3(0, 30, 0)); },
+       false, [&] { EXPECT_EQ(at(item), Vector2(300, 310)); }},
+      // Taken up in the pass before: the item keeps its new anchored position as the panel grows.
+      {"the panel resized after that move",
+       [&] {
+         panel.SetSizeDelta({400, 250});
+       },
+       true, [&] { EXPECT_EQ(at(item), Vector2(400, 310)); }},
+      {"a group above a button switched off", [&] { group.interactable = false; }, false,
+       [&] { EXPECT_EQ(image.overrideSprite, "off"); }},
+      {"an element deactivated", [&] { item.gameObject().SetActive(false); }, true, [] {}},
+      {"an element created",
+       [&] {
+         Element(panel, "new", {{0, 0}, {0, 0}, {0, 0}, {7, 8}, {10, 10}});
+       },
+       true, [&] { EXPECT_EQ(Vector2(panel.transform().Find("new")->Position()), Vector2(14, 16)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t walksBefore = ui.LayoutWalks();
+    c.change();
+    Step();
+    EXPECT_EQ(ui.LayoutWalks() - walksBefore, c.walks ? 1u : 0u);
+    c.check();
+    // A frame with no change after it walks no more.
+    Step();
+    EXPECT_EQ(ui.LayoutWalks() - walksBefore, c.walks ? 1u : 0u);
+  }
 }
 
 TEST_F(RectTransformTest, ReparentingKeepsTheScreenPositionAndRebasesTheAnchoredPosition) {

@@ -85,8 +85,9 @@ bool GetIgnoreLayerCollision(Engine& engine, int layerA, int layerB);
 
 // Time the physics world spent inside Bullet, for profiling a run: how much of
 // a frame is the simulation step, how much the queries, and so how much is the
-// rest. Off by default; while on, each step and query reads a steady clock
-// twice (tens of nanoseconds).
+// rest. Off by default; while on, each step and query reads the processor's
+// tick counter twice (a few nanoseconds), turned into seconds against the
+// steady clock over the time tracking has been on.
 struct PhysicsCost {
   double stepSeconds = 0;   // Bullet's step: broadphase, contacts, solver, integration
   double querySeconds = 0;  // ray casts and sphere overlaps, with their filtering

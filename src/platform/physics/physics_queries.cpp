@@ -256,7 +256,7 @@ class SphereCollector final : public btBroadphaseAabbCallback {
 
 int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::span<RaycastHit> hits,
                           LayerMask mask, bool hitTriggers, const Rigidbody* ignore) {
-  const CostTimer timer(trackCost_, cost_.querySeconds, cost_.queries);
+  const CostTimer timer(trackCost_, queryTicks_, cost_.queries);
   const float length = std::min(maxDistance, kMaxRayDistance);
   const Vector3 unit = Normalized(direction);
   if (hits.empty() || !(length > 0) || unit == Vector3Zero) return 0;
@@ -278,7 +278,7 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, 
 
 int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<Collider*> results, LayerMask mask,
                                 bool hitTriggers) {
-  const CostTimer timer(trackCost_, cost_.querySeconds, cost_.queries);
+  const CostTimer timer(trackCost_, queryTicks_, cost_.queries);
   if (results.empty() || !(radius >= 0)) return 0;
   const btVector3 c = ToBt(center);
   const btVector3 reach(radius, radius, radius);

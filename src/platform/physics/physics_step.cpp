@@ -168,11 +168,24 @@ void PhysicsWorld::Pull() {
   }
 }
 
+PhysicsCost PhysicsWorld::Cost() const {
+  PhysicsCost cost = cost_;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - trackedSince_).count();
+  const uint64_t ticks = CostTicks() - ticksSince_;
+  if (seconds > 0 && ticks > 0) {
+    const double perTick = seconds / static_cast<double>(ticks);
+    cost.stepSeconds = static_cast<double>(stepTicks_) * perTick;
+    cost.querySeconds = static_cast<double>(queryTicks_) * perTick;
+  }
+  return cost;
+}
+
 void PhysicsWorld::Step(float seconds) {
   Sync();
   // No fixed sub-stepping: exactly one internal step of `seconds`.
   {
-    const CostTimer timer(trackCost_, cost_.stepSeconds, cost_.steps);
+    const CostTimer timer(trackCost_, stepTicks_, cost_.steps);
     world_->stepSimulation(seconds, 0);
   }
   Pull();

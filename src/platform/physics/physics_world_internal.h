@@ -27,6 +27,9 @@
 // delivery), physics_queries.cpp (ray casts, sphere overlaps).
 
 #include <chrono>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,6 +47,21 @@
 #include "platform/physics/rigidbody.h"
 
 namespace engine::physics_detail {
+
+// A tick count for timing short spans: the processor's time-stamp counter
+// where there is one, which reads in a few nanoseconds (the steady clock takes
+// tens, and a frame times about twenty spans, which would show in what is
+// measured); elsewhere the steady clock's nanoseconds. Ticks become seconds
+// by how many passed over a span the steady clock also timed.
+inline uint64_t CostTicks() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __rdtsc();
+#else
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+#endif
+}
 
 struct ColliderState;
 struct BodyState;
@@ -154,8 +172,11 @@ class PhysicsWorld final : public EngineSystem {
   void TrackCost(bool on) {
     trackCost_ = on;
     cost_ = {};
+    stepTicks_ = queryTicks_ = 0;
+    trackedSince_ = std::chrono::steady_clock::now();
+    ticksSince_ = CostTicks();
   }
-  const PhysicsCost& Cost() const { return cost_; }
+  PhysicsCost Cost() const;
 
   // The Bullet-free parts of a collider's geometry, shared with Collider.
   static ShapeDims ComputeDims(const Collider& collider, Vector3 lossyScale);
@@ -218,26 +239,30 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<Contact> current_;
   std::vector<Event> events_;
   bool trackCost_ = false;
-  PhysicsCost cost_;
+  PhysicsCost cost_;  // the counts; the seconds come from the ticks
+  uint64_t stepTicks_ = 0;
+  uint64_t queryTicks_ = 0;
+  std::chrono::steady_clock::time_point trackedSince_;
+  uint64_t ticksSince_ = 0;
 };
 
 // Adds the time from its making to its end to `total` when `on`.
 class CostTimer {
  public:
-  CostTimer(bool on, double& total, int64_t& count) : total_(on ? &total : nullptr) {
+  CostTimer(bool on, uint64_t& total, int64_t& count) : total_(on ? &total : nullptr) {
     if (!total_) return;
     ++count;
-    start_ = std::chrono::steady_clock::now();
+    start_ = CostTicks();
   }
   ~CostTimer() {
-    if (total_) *total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    if (total_) *total_ += CostTicks() - start_;
   }
   CostTimer(const CostTimer&) = delete;
   CostTimer& operator=(const CostTimer&) = delete;
 
  private:
-  double* total_;
-  std::chrono::steady_clock::time_point start_;
+  uint64_t* total_;
+  uint64_t start_ = 0;
 };
 
 inline btVector3 ToBt(Vector3 v) {

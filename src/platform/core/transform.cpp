@@ -13,6 +13,9 @@ void Transform::MarkStale() {
     return;
   }
   stale_ = true;
+  // Counted on going stale only: a stale subtree has not been read since its
+  // last change, so no one can have seen the count in between.
+  ++changes_;
   for (Transform* c : children_)
     c->MarkStale();
 }

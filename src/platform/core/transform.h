@@ -7,6 +7,7 @@
 // are kept in the order they were attached, which is the hierarchy order the
 // lifecycle and the component searches follow.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +87,11 @@ class Transform {
   Transform& Root();
   int SiblingIndex() const;
 
+  // Goes up whenever the world values may have changed: a local value of this transform or of
+  // an ancestor set, or the parent changed. Equal counts read at two moments mean the same world
+  // values; a part that mirrors the pose elsewhere (the physics world) skips unmoved ones so.
+  uint32_t Changes() const { return changes_; }
+
   // One watcher at most (nullptr for none); a watcher takes itself off before it goes, leaving
   // any other in place.
   void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
@@ -108,6 +114,7 @@ class Transform {
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Vector3 lossyScale_{1, 1, 1};
   mutable bool stale_ = true;
+  uint32_t changes_ = 0;
 };
 
 }  // namespace engine

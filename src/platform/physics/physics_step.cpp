@@ -68,6 +68,7 @@ void PhysicsWorld::Sync() {
       Detach(c);
       c.trigger = collider.isTrigger;
       Attach(c, FindBody(collider));
+      c.transformChanges = UINT32_MAX;  // a new object: pushed whole below
     }
     const int layer = collider.gameObject().layer();
     if (layer != c.layer) {
@@ -77,6 +78,15 @@ void PhysicsWorld::Sync() {
         Reinsert(*c.object);
       }
     }
+    if (!c.body) {
+      // Most of a level is static boxes that never move: only a count and
+      // the fields are looked at for them, so a long track costs no more per
+      // step than a short one.
+      const uint32_t changes = collider.transform().Changes();
+      const ColliderFields fields = FieldsOf(collider);
+      if (changes == c.transformChanges && fields == c.fields) continue;
+      c.fields = fields;
+    }
     const ShapeDims dims = ComputeDims(collider, collider.transform().LossyScale());
     if (!(dims == c.dims)) {
       c.dims = dims;
@@ -84,6 +94,9 @@ void PhysicsWorld::Sync() {
     }
     if (!c.body) {
       const Pose pose = WorldPose(collider);
+      // The pose has just refreshed the world values, so the next change
+      // raises the count again.
+      c.transformChanges = collider.transform().Changes();
       if (!(pose == c.pose)) {
         c.pose = pose;
         c.object->setWorldTransform(ToBt(pose));

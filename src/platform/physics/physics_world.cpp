@@ -86,6 +86,27 @@ Pose TransformPose(const Transform& t) {
   return {t.Position(), t.Rotation()};
 }
 
+ColliderFields PhysicsWorld::FieldsOf(const Collider& collider) {
+  ColliderFields f;
+  f.center = collider.center;
+  switch (collider.shape_) {
+    case Collider::Shape::Box:
+      f.size = static_cast<const BoxCollider&>(collider).size;
+      break;
+    case Collider::Shape::Sphere:
+      f.radius = static_cast<const SphereCollider&>(collider).radius;
+      break;
+    case Collider::Shape::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+      f.radius = capsule.radius;
+      f.height = capsule.height;
+      f.direction = capsule.direction;
+      break;
+    }
+  }
+  return f;
+}
+
 ShapeDims PhysicsWorld::ComputeDims(const Collider& collider, Vector3 lossyScale) {
   const Vector3 s = glm::abs(lossyScale);
   ShapeDims d;

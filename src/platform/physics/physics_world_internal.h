@@ -91,6 +91,18 @@ struct Pose {
   friend bool operator==(const Pose&, const Pose&) = default;
 };
 
+// What a collider's shape and pose are made from besides its transform: a
+// static collider whose transform and fields are as they were needs nothing
+// pushed.
+struct ColliderFields {
+  Vector3 center{0, 0, 0};
+  Vector3 size{0, 0, 0};  // box
+  float radius = 0;       // sphere, capsule
+  float height = 0;       // capsule
+  int direction = 0;      // capsule
+  friend bool operator==(const ColliderFields&, const ColliderFields&) = default;
+};
+
 struct ColliderState {
   Collider* owner = nullptr;
   uint64_t serial = 0;
@@ -106,6 +118,10 @@ struct ColliderState {
   // The last pose pushed to Bullet: the world pose for a static collider, the
   // pose relative to the body's frame otherwise.
   Pose pose;
+  // A static collider's transform count and fields when last pushed; the
+  // count's start value is one no transform has read yet.
+  uint32_t transformChanges = UINT32_MAX;
+  ColliderFields fields;
 };
 
 struct BodyState {
@@ -180,6 +196,7 @@ class PhysicsWorld final : public EngineSystem {
 
   // The Bullet-free parts of a collider's geometry, shared with Collider.
   static ShapeDims ComputeDims(const Collider& collider, Vector3 lossyScale);
+  static ColliderFields FieldsOf(const Collider& collider);
   static Collider* Owner(const ColliderState& state) { return state.owner; }
   static uint64_t SerialOf(const Collider& collider) { return collider.serial_; }
   static ColliderState* StateOf(const Collider& collider) { return collider.state_.get(); }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "physics_fixture.h"
@@ -208,6 +209,56 @@ TEST_F(PhysicsQueryTest, MovedStaticColliderIsFoundAtItsNewPlace) {
     std::array<Collider*, 2> found{};
     EXPECT_EQ(OverlapSphereNonAlloc(engine, {5, 0.5f, 0}, 0.1f, found), 1);
     scene().Destroy(crate);
+    Step();
+  }
+}
+
+// A static collider is pushed again only when its transform or its fields
+// changed: every way either can change must still reach the world.
+TEST_F(PhysicsQueryTest, AStaticColliderFollowsItsParentAndItsFields) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& holder, BoxCollider& box)> change;
+    float x;    // where a ray from above now meets the box's top
+    float top;  // at this height
+  };
+  const Case cases[] = {
+      {"nothing", [](GameObject&, BoxCollider&) {}, 0, 1},
+      {"its parent moved",
+       [](GameObject& h, BoxCollider&) {
+         h.transform().SetPosition({6, 0, 0});
+       },
+       6, 1},
+      {"its parent scaled",
+       [](GameObject& h, BoxCollider&) {
+         h.transform().SetLocalScale({1, 3, 1});
+       },
+       0, 3},
+      {"its size",
+       [](GameObject&, BoxCollider& b) {
+         b.size = {1, 4, 1};
+       },
+       0, 2.5f},
+      {"its centre",
+       [](GameObject&, BoxCollider& b) {
+         b.center = {0, 1, 0};
+       },
+       0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& holder = Object("holder", {0, 0, 0});
+    GameObject& crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    crate.transform().SetParent(&holder.transform());
+    BoxCollider& box = *crate.GetComponent<BoxCollider>();
+    Step(2);
+    c.change(holder, box);
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast(engine, {c.x, 10, 0}, Vector3Down, 20, &hit));
+    EXPECT_EQ(hit.collider, &box);
+    EXPECT_NEAR(hit.point.y, c.top, 1e-3f);
+    scene().Destroy(holder);
     Step();
   }
 }

@@ -577,7 +577,7 @@ void Animator::DispatchEvents(uint32_t controllerGeneration) {
   pending_.clear();
 }
 
-void Animator::Advance(float scaledSeconds) {
+void Animator::Advance(float scaledSeconds, bool shown) {
   if (!controller_ || !playing_ || !IsActiveAndEnabled()) return;
   const float frame = updateMode_ == AnimatorUpdateMode::Unscaled ? time().unscaledDeltaTime : scaledSeconds;
   const float speed = std::isfinite(speed_) ? std::max(0.0f, speed_) : 0.0f;
@@ -606,7 +606,7 @@ void Animator::Advance(float scaledSeconds) {
   // Bones that carry only the picture wait while it is unseen. A pose is the
   // whole sample of the states as they stand, so the first frame shown again
   // is exactly what writing every frame would have given.
-  if (cullingMode_ == AnimatorCullingMode::AlwaysAnimate || Screen::Of(engine()).Shown()) WritePose();
+  if (cullingMode_ == AnimatorCullingMode::AlwaysAnimate || shown) WritePose();
 }
 
 // --- pose ---------------------------------------------------------------------------------------
@@ -755,8 +755,9 @@ void AnimatorSystem::Advance(float scaledSeconds) {
   advancing_ = true;
   // Animators enabled during the walk wait for the next frame.
   const size_t count = animators_.size();
+  const bool shown = Screen::Of(engine_).Shown();
   for (size_t i = 0; i < count; ++i) {
-    if (Animator* a = animators_[i]) a->Advance(scaledSeconds);
+    if (Animator* a = animators_[i]) a->Advance(scaledSeconds, shown);
   }
   advancing_ = false;
   if (holes_) {

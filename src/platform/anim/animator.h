@@ -202,8 +202,9 @@ class Animator : public Component {
     double at;  // fraction of the frame at which it occurs
   };
 
-  // Called by the animator system once per frame with the scaled frame time.
-  void Advance(float scaledSeconds);
+  // Called by the animator system once per frame with the scaled frame time and whether
+  // anything shows the screen (see AnimatorCullingMode).
+  void Advance(float scaledSeconds, bool shown);
 
   void ResetRuntime();
   int ParameterIndex(std::string_view name, AnimatorParameterType type) const;

@@ -49,12 +49,21 @@ const Matrix4& Transform::LocalToWorldMatrix() const {
       lossyScale_ = localScale_;
     }
     stale_ = false;
+    inverseStale_ = true;
   }
   return world_;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const {
-  return glm::inverse(LocalToWorldMatrix());
+const Matrix4& Transform::WorldToLocalMatrix() const {
+  const Matrix4& world = LocalToWorldMatrix();
+  // Kept until the world values change: a parent that stays put (a group
+  // holding the runners) is asked for it by every child placed in world
+  // space, every step.
+  if (inverseStale_) {
+    worldInverse_ = glm::inverse(world);
+    inverseStale_ = false;
+  }
+  return worldInverse_;
 }
 
 Vector3 Transform::Position() const {

@@ -59,7 +59,7 @@ class Transform {
   Vector3 Up() const { return engine::Rotate(Rotation(), Vector3Up); }
 
   const Matrix4& LocalToWorldMatrix() const;
-  Matrix4 WorldToLocalMatrix() const;
+  const Matrix4& WorldToLocalMatrix() const;
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
   // Rotation only: unaffected by position and scale.
@@ -113,7 +113,9 @@ class Transform {
   mutable Matrix4 world_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Vector3 lossyScale_{1, 1, 1};
+  mutable Matrix4 worldInverse_{1.0f};
   mutable bool stale_ = true;
+  mutable bool inverseStale_ = true;
   uint32_t changes_ = 0;
 };
 

@@ -113,6 +113,30 @@ TEST_F(TransformTest, WorldSettersUnderAParentAdjustTheLocalValues) {
   ExpectSameRotation(child.LocalRotation(), Yaw(-60));
 }
 
+// The world-to-local matrix is kept between changes: each change to the
+// transform or an ancestor must still show in the next answer.
+TEST_F(TransformTest, WorldToLocalFollowsEveryChangeUpTheChain) {
+  Transform& grand = Create("grand").transform();
+  Transform& parent = Create("parent", &grand.gameObject()).transform();
+  Transform& child = Create("child", &parent.gameObject()).transform();
+  const Vector3 p{3, -1, 7};
+  const auto check = [&] {
+    ExpectNear(parent.InverseTransformPoint(p),
+               engine::TransformPoint(glm::inverse(parent.LocalToWorldMatrix()), p));
+    child.SetPosition(p);
+    ExpectNear(child.Position(), p);
+  };
+  check();
+  parent.SetLocalPosition({1, 2, 3});
+  check();
+  grand.SetLocalEulerAngles({0, 90, 0});
+  check();
+  grand.SetLocalScale({2, 1, 0.5f});
+  check();
+  parent.SetParent(nullptr);
+  check();
+}
+
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValuesAsAsked) {
   const Vector3 position{3, 4, 5};
   const Quaternion rotation = Yaw(30);

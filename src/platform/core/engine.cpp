@@ -20,7 +20,7 @@ Engine::Engine(EngineSettings settings) : random_(settings.seed), scene_(std::ma
 Engine::~Engine() {
   scene_.reset();
   routines_.StopAll();
-  systemIndex_.clear();
+  systemSlots_.clear();
   closingSystems_ = true;
   systems_.clear();
   if (current == this) current = previousCurrent_;

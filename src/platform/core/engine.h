@@ -81,7 +81,7 @@ class Engine {
 
   // The engine's one T, made with T(Engine&) on first use.
   // Systems are reached every step (physics, navigation, tweens): each type's
-  // answer is kept by type id after its first search. Systems leave only with
+  // answer is kept by its type slot after its first search. Systems leave only with
   // the engine, so a kept answer never goes stale.
   template <class T>
   T& System() {
@@ -90,18 +90,16 @@ class Engine {
     auto made = std::make_unique<T>(*this);
     T& t = *made;
     systems_.push_back(std::move(made));
-    systemIndex_.push_back({TypeId<T>(), &t});
+    KeepSystem(TypeSlot<T>(), &t);
     return t;
   }
   template <class T>
   T* FindSystem() {
-    const TypeIdValue type = TypeId<T>();
-    for (const IndexedSystem& s : systemIndex_) {
-      if (s.type == type) return static_cast<T*>(s.system);
-    }
+    const std::size_t slot = TypeSlot<T>();
+    if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T*>(systemSlots_[slot]);
     for (auto& s : systems_) {
       if (auto* t = dynamic_cast<T*>(s.get())) {
-        if (!closingSystems_) systemIndex_.push_back({type, t});
+        if (!closingSystems_) KeepSystem(slot, t);
         return t;
       }
     }
@@ -134,11 +132,12 @@ class Engine {
   std::deque<Hook> hooks_;
   int runningHooks_ = 0;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  struct IndexedSystem {
-    TypeIdValue type;
-    EngineSystem* system;
-  };
-  std::vector<IndexedSystem> systemIndex_;
+  void KeepSystem(std::size_t slot, EngineSystem* system) {
+    if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = system;
+  }
+  // The answers found so far, indexed by TypeSlot: a lookup is one load.
+  std::vector<EngineSystem*> systemSlots_;
   // Set while the systems go: one may still look up another from its destructor,
   // and the answer must not be kept past that one's own end.
   bool closingSystems_ = false;

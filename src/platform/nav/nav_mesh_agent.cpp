@@ -123,24 +123,26 @@ bool NavMeshAgent::Grounded(const Rigidbody& body) const {
   return count > 0;
 }
 
+Vector3 NavMeshAgent::WallProbe(const NavigationSystem& nav, const Rigidbody& body) const {
+  Vector3 probe = transform().Position();
+  probe.y = std::min(probe.y, body.ColliderBottom(probe.y)) + nav.agent.radius;
+  return probe;
+}
+
 bool NavMeshAgent::AgainstWall(const NavigationSystem& nav) const {
   if (nav.wallLayers == LayerMask::None()) return false;
   const Rigidbody* body = gameObject().GetComponent<Rigidbody>();
   if (!body) return false;
-  Vector3 probe = transform().Position();
-  probe.y = std::min(probe.y, body->ColliderBottom(probe.y)) + nav.agent.radius;
   std::array<Collider*, 1> walls{};
-  return OverlapSphereNonAlloc(engine(), probe, nav.agent.radius + kTouchSlack, walls, nav.wallLayers,
-                               /*hitTriggers=*/false) > 0;
+  return OverlapSphereNonAlloc(engine(), WallProbe(nav, *body), nav.agent.radius + kTouchSlack, walls,
+                               nav.wallLayers, /*hitTriggers=*/false) > 0;
 }
 
-bool NavMeshAgent::WallBetween(Vector3 from, Vector3 to) const {
+bool NavMeshAgent::WallBefore(const Rigidbody& body, Vector3 to) const {
   const NavigationSystem& nav = NavigationSystem::Active(engine());
   if (nav.wallLayers == LayerMask::None()) return false;
-  const Rigidbody* body = gameObject().GetComponent<Rigidbody>();
-  Vector3 origin = from;
-  origin.y = (body ? std::min(from.y, body->ColliderBottom(from.y)) : from.y) + nav.agent.radius;
-  const Vector3 way = Flat(to - from);
+  const Vector3 origin = WallProbe(nav, body);
+  const Vector3 way = Flat(to - origin);
   const float length = Magnitude(way);
   if (length <= 1e-4f) return false;
   // Three rays, down the middle and along both flanks, stand in for the
@@ -210,7 +212,7 @@ void NavMeshAgent::FixedUpdate() {
       const Vector3 corner = corners_[next_];
       const Vector3 leg = next_ > 0 ? Flat(corner - corners_[next_ - 1]) : Vector3{0, 0, 0};
       if (FlatDistance(position, corner) > kCornerReach &&
-          (glm::dot(leg, Flat(position - corner)) <= 0 || WallBetween(position, corners_[next_ + 1])))
+          (glm::dot(leg, Flat(position - corner)) <= 0 || WallBefore(*body, corners_[next_ + 1])))
         break;
       ++next_;
     }

@@ -110,11 +110,13 @@ class NavMeshAgent final : public Component {
   // time blocked, and starts making way when an agent ahead is the cause.
   void CheckBlocked(Vector3 current, Vector3 desired, float dt);
   bool Moving() const;
+  // Where the body meets a low wall: one agent radius above its lowest point.
+  Vector3 WallProbe(const NavigationSystem& nav, const Rigidbody& body) const;
   // Its body touches a box on the navigation's wall layers.
   bool AgainstWall(const NavigationSystem& nav) const;
-  // A box on the navigation's wall layers stands in the body's way from
-  // `from` straight to `to`.
-  bool WallBetween(Vector3 from, Vector3 to) const;
+  // A box on the navigation's wall layers stands in the body's way from where
+  // it is straight to `to`.
+  bool WallBefore(const Rigidbody& body, Vector3 to) const;
 
   Vector3 destination_{0, 0, 0};
   Vector3 plannedFor_{0, 0, 0};

@@ -11,6 +11,7 @@
 #include "camera/camera_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "support/fresh_progress.h"
 
 namespace {
 
@@ -18,10 +19,8 @@ TEST(CameraRig, FramesEachPhaseOfTheRaceAndFollowsThePlayerToTheFinish) {
   CommandLine options;
   options.levels = 1;
   options.seed = 3;
-  options.prefsPath =
-      (std::filesystem::temp_directory_path() / ("sprung-camera-rig-" + std::to_string(::getpid()) + ".json"))
-          .string();
-  std::filesystem::remove(options.prefsPath);
+  const FreshProgress progress("camera-rig");
+  options.prefsPath = progress.Path();
   std::ostringstream out;
   auto created = GameSession::Create(options, out);
   ASSERT_TRUE(created) << created.error();

@@ -14,6 +14,7 @@
 #include "platform/render/particle_system.h"
 #include "springs/player_spring_handler.h"
 #include "springs/spring_behaviour.h"
+#include "support/fresh_progress.h"
 
 namespace {
 
@@ -30,19 +31,14 @@ class FeedbackEffects : public ::testing::Test {
  protected:
   void SetUp() override {
     options_.levels = 1;
-    options_.prefsPath =
-        (std::filesystem::temp_directory_path() / ("sprung-effects-" + std::to_string(::getpid()) + ".json"))
-            .string();
-    std::filesystem::remove(options_.prefsPath);
+    options_.prefsPath = progress_.Path();
     auto created = GameSession::Create(options_, out_);
     ASSERT_TRUE(created) << created.error();
     game_ = std::move(*created);
   }
-  void TearDown() override {
-    game_.reset();
-    std::filesystem::remove(options_.prefsPath);
-  }
+  void TearDown() override { game_.reset(); }
 
+  FreshProgress progress_{"effects"};
   CommandLine options_;
   std::ostringstream out_;
   std::unique_ptr<GameSession> game_;

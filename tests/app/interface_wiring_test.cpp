@@ -23,22 +23,17 @@
 #include "race/end_panel_behaviour.h"
 #include "scene/game_assets.h"
 #include "springs/player_spring_handler.h"
+#include "support/fresh_progress.h"
 
 namespace {
 
 class InterfaceWiring : public ::testing::Test {
  protected:
   void SetUp() override {
-    options.prefsPath = (std::filesystem::temp_directory_path() /
-                         ("sprung-interface-" + std::to_string(::getpid()) + ".json"))
-                            .string();
-    std::filesystem::remove(options.prefsPath);
+    options.prefsPath = progress.Path();
     options.analyticsOff = true;
   }
-  void TearDown() override {
-    game.reset();
-    std::filesystem::remove(options.prefsPath);
-  }
+  void TearDown() override { game.reset(); }
 
   void Start(GameSession::Player player = GameSession::Player::Person) {
     game.reset();
@@ -87,6 +82,7 @@ class InterfaceWiring : public ::testing::Test {
     return *toggle.image.Get();
   }
 
+  FreshProgress progress{"interface"};
   CommandLine options;
   std::ostringstream out;
   std::unique_ptr<GameSession> game;

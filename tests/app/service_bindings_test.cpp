@@ -18,6 +18,7 @@
 #include "platform/services/recording_haptics_backend.h"
 #include "platform/services/recording_social_sdk_backend.h"
 #include "scene/game_assets.h"
+#include "support/fresh_progress.h"
 
 namespace {
 
@@ -26,16 +27,8 @@ using engine::HapticsEvent;
 
 class ServiceBindings : public ::testing::Test {
  protected:
-  void SetUp() override {
-    options.prefsPath =
-        (std::filesystem::temp_directory_path() / ("sprung-services-" + std::to_string(::getpid()) + ".json"))
-            .string();
-    std::filesystem::remove(options.prefsPath);
-  }
-  void TearDown() override {
-    game.reset();
-    std::filesystem::remove(options.prefsPath);
-  }
+  void SetUp() override { options.prefsPath = progress.Path(); }
+  void TearDown() override { game.reset(); }
 
   // Plays the first level to its end, every runner in, and goes on to the next.
   void PlayFirstLevel() {
@@ -72,6 +65,7 @@ class ServiceBindings : public ::testing::Test {
                                           [&](const std::string& n) { return n.rfind(prefix, 0) == 0; }));
   }
 
+  FreshProgress progress{"services"};
   CommandLine options;
   std::ostringstream out;
   std::unique_ptr<GameSession> game;

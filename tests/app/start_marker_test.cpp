@@ -10,16 +10,15 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "scene/player_start_marker.h"
+#include "support/fresh_progress.h"
 
 namespace {
 
 TEST(StartMarker, MarksThePlayersRunnerFromSetUpToTheStart) {
   CommandLine options;
   options.levels = 1;
-  options.prefsPath = (std::filesystem::temp_directory_path() /
-                       ("sprung-start-marker-" + std::to_string(::getpid()) + ".json"))
-                          .string();
-  std::filesystem::remove(options.prefsPath);
+  const FreshProgress progress("start-marker");
+  options.prefsPath = progress.Path();
   std::ostringstream out;
   auto created = GameSession::Create(options, out);
   ASSERT_TRUE(created) << created.error();

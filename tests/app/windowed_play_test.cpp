@@ -16,6 +16,7 @@
 #include "platform/core/screen.h"
 #include "platform/render/gl/gl_render_backend.h"
 #include "platform/ui/rect_transform.h"
+#include "support/fresh_progress.h"
 #include "support/windowed_test_support.h"
 
 namespace {
@@ -131,10 +132,8 @@ TEST(WindowedPlay, APersonFinishesTheFirstLevelWithMouseAndKeyboard) {
   CommandLine options;
   options.windowWidth = kWidth;
   options.windowHeight = kHeight;
-  options.prefsPath =
-      (std::filesystem::temp_directory_path() / ("sprung-windowed-" + std::to_string(::getpid()) + ".json"))
-          .string();
-  std::filesystem::remove(options.prefsPath);
+  const FreshProgress progress("windowed");
+  options.prefsPath = progress.Path();
   std::ostringstream out;
   bool drawn = false;
   engine::BackendSet backends = engine::BackendSet::Null();

@@ -21,6 +21,7 @@
 #include "race/level_behaviour.h"
 #include "race/placement_icon_behaviour.h"
 #include "springs/trajectory.h"
+#include "support/fresh_progress.h"
 
 namespace {
 
@@ -35,18 +36,12 @@ void SetScreen(engine::Engine& engine, int width, int height) {
 class WiringCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    options.prefsPath =
-        (std::filesystem::temp_directory_path() / ("sprung-wiring-" + std::to_string(::getpid()) + ".json"))
-            .string();
-    std::filesystem::remove(options.prefsPath);
+    options.prefsPath = progress.Path();
     auto created = GameSession::Create(options, out);
     ASSERT_TRUE(created) << created.error();
     game = std::move(*created);
   }
-  void TearDown() override {
-    game.reset();
-    std::filesystem::remove(options.prefsPath);
-  }
+  void TearDown() override { game.reset(); }
 
   engine::Scene& scene() { return game->engine().GetScene(); }
   GameAssets& assets() { return game->assets(); }
@@ -67,6 +62,7 @@ class WiringCheck : public ::testing::Test {
     return lines;
   }
 
+  FreshProgress progress{"wiring"};
   CommandLine options;
   std::ostringstream out;
   std::unique_ptr<GameSession> game;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/game_session.h"
 #include "platform/render/gl/gl_render_backend.h"
 #include "platform/render/gl/offscreen_context.h"
+#include "support/fresh_progress.h"
 
 namespace offscreen_game {
 
@@ -41,18 +43,13 @@ class OffscreenGameTest : public ::testing::TestWithParam<engine::GraphicsApi> {
     options_.seed = seed;
     options_.windowWidth = kWidth;
     options_.windowHeight = kHeight;
-    options_.prefsPath = (std::filesystem::temp_directory_path() /
-                          ("sprung-" + name + "-" + std::to_string(::getpid()) + ".json"))
-                             .string();
-    std::filesystem::remove(options_.prefsPath);
+    progress_.emplace(name);
+    options_.prefsPath = progress_->Path();
     auto created = GameSession::Create(options_, out_);
     ASSERT_TRUE(created) << created.error();
     game_ = std::move(*created);
   }
-  void TearDown() override {
-    game_.reset();
-    if (!options_.prefsPath.empty()) std::filesystem::remove(options_.prefsPath);
-  }
+  void TearDown() override { game_.reset(); }
 
   void StepUntil(const std::function<bool()>& done, int limit = 60 * 60) {
     for (int i = 0; i < limit && !done(); ++i)
@@ -80,6 +77,7 @@ class OffscreenGameTest : public ::testing::TestWithParam<engine::GraphicsApi> {
     return lengths > 0 && glm::dot(pixel, c) / lengths > 0.97f;
   }
 
+  std::optional<FreshProgress> progress_;
   CommandLine options_;
   std::ostringstream out_;
   std::unique_ptr<engine::OffscreenContext> context_;

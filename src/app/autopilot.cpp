@@ -51,7 +51,7 @@ void Autopilot::Steer() {
 
 std::optional<engine::Vector2> Autopilot::MazeHeading() const {
   if (!mazeExit) return std::nullopt;
-  auto* runner = dynamic_cast<engine::GameObject*>(playerRunner ? playerRunner->Value() : nullptr);
+  auto* runner = engine::ObjectAs<engine::GameObject>(playerRunner ? playerRunner->Value() : nullptr);
   if (!runner) return std::nullopt;
   const engine::Vector3 at = runner->transform().Position();
   if (at.z > mazeExit->z - 0.5f) return std::nullopt;
@@ -136,7 +136,7 @@ engine::Routine Autopilot::AimAndRelease() {
   float firstError = -1;
   const float pixelsPerDegree = static_cast<float>(engine::Screen::Of(engine()).Width()) / 500.0f;
   for (int frame = 0; frame < 120; ++frame) {
-    auto* runner = dynamic_cast<engine::GameObject*>(playerRunner ? playerRunner->Value() : nullptr);
+    auto* runner = engine::ObjectAs<engine::GameObject>(playerRunner ? playerRunner->Value() : nullptr);
     if (!runner) break;
     const engine::Vector3 at = runner->transform().Position();
     const engine::Vector3 forward = runner->transform().Forward();

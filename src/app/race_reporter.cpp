@@ -17,7 +17,7 @@ void RaceReporter::Line(const std::string& text) {
 }
 
 std::string RaceReporter::RunnerName(engine::Object* runner) const {
-  auto* go = dynamic_cast<engine::GameObject*>(runner);
+  auto* go = engine::ObjectAs<engine::GameObject>(runner);
   if (go && go->GetComponent<PlayerController>()) return "player";
   return "rival " + std::to_string(assets->allRunners.IndexOf(runner));
 }
@@ -37,7 +37,7 @@ void RaceReporter::OnRunnerFinished(engine::Object* runner) {
   const int place = assets->finishedRunners.IndexOf(runner) + 1;
   if (RunnerName(runner) == "player") playerPlaces_.push_back(place);
   std::ostringstream where;
-  if (auto* go = dynamic_cast<engine::GameObject*>(runner)) {
+  if (auto* go = engine::ObjectAs<engine::GameObject>(runner)) {
     where << std::fixed << std::setprecision(2) << " at z " << go->transform().Position().z;
   }
   Line("finish " + std::to_string(place) + ": " + RunnerName(runner) + where.str());
@@ -77,7 +77,7 @@ void RaceReporter::PrintSummary() {
 }
 
 void RaceReporter::OnPlayerReleasedSpring() {
-  auto* runner = dynamic_cast<engine::GameObject*>(assets->playerRunner.Value());
+  auto* runner = engine::ObjectAs<engine::GameObject>(assets->playerRunner.Value());
   if (!runner) return;
   auto* handler = runner->GetComponent<RunnerSpringHandler>();
   SpringBehaviour* spring = handler ? handler->Spring() : nullptr;
@@ -94,7 +94,7 @@ void RaceReporter::OnPlayerReleasedSpring() {
 }
 
 void RaceReporter::OnPlayerLanded() {
-  auto* runner = dynamic_cast<engine::GameObject*>(assets->playerRunner.Value());
+  auto* runner = engine::ObjectAs<engine::GameObject>(assets->playerRunner.Value());
   if (!runner) return;
   std::ostringstream line;
   line << std::fixed << std::setprecision(1) << "landed at z " << runner->transform().Position().z;

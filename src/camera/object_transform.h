@@ -7,7 +7,7 @@
 #include "platform/core/game_object.h"
 
 inline const engine::Transform* TransformOf(engine::Object* value) {
-  if (auto* go = dynamic_cast<engine::GameObject*>(value)) return &go->transform();
+  if (auto* go = engine::ObjectAs<engine::GameObject>(value)) return &go->transform();
   if (auto* component = dynamic_cast<engine::Component*>(value)) return &component->transform();
   return nullptr;
 }

@@ -3,7 +3,7 @@
 #include "platform/core/transform.h"
 
 void UIScreenFromWorldTarget::SetTargetObject(engine::Object* targetObject) {
-  target = dynamic_cast<engine::GameObject*>(targetObject);
+  target = engine::ObjectAs<engine::GameObject>(targetObject);
 }
 
 void UIScreenFromWorldTarget::SetTargetTransform(engine::Transform* targetTransform) {

@@ -42,7 +42,7 @@ engine::Routine LevelLoaderAsync::LoadLevel(int levelIndex) {
   }
 
   if (currentLevelObject) {
-    if (auto* previous = dynamic_cast<engine::GameObject*>(currentLevelObject->Value())) {
+    if (auto* previous = engine::ObjectAs<engine::GameObject>(currentLevelObject->Value())) {
       engine::Handle<engine::GameObject> old = previous;
       scene().Destroy(*previous);
       co_await engine::NextFrame();  // the old level is removed at the end of this frame

@@ -45,7 +45,7 @@ class RaceProbe : public engine::Component {
   void OnRaceStart() {
     startedAt_ = time().time;
     for (int i = 0; i < assets->allRunners.Count(); ++i) {
-      auto* runner = dynamic_cast<engine::GameObject*>(assets->allRunners[i]);
+      auto* runner = engine::ObjectAs<engine::GameObject>(assets->allRunners[i]);
       if (!runner) continue;
       if (auto* handler = runner->GetComponent<RunnerSpringHandler>())
         handler->onSpringReleased.Add(this, &RaceProbe::OnLaunch);
@@ -55,7 +55,7 @@ class RaceProbe : public engine::Component {
   }
   void OnLaunch() { ++outcome.launches; }
   void OnRunnerFinished(engine::Object* runner) {
-    auto* go = dynamic_cast<engine::GameObject*>(runner);
+    auto* go = engine::ObjectAs<engine::GameObject>(runner);
     if (go && go->GetComponent<PlayerController>()) outcome.seconds = time().time - startedAt_;
   }
   void OnWin() { outcome.playerWon = true; }

@@ -68,7 +68,7 @@ void GameManager::Update() {
 
 void GameManager::OnRunnerFinished(engine::Object* runner) {
   if (finishedRunnerList->Count() == 1) onFirstRunnerFinished->Raise();
-  auto* go = dynamic_cast<engine::GameObject*>(runner);
+  auto* go = engine::ObjectAs<engine::GameObject>(runner);
   if (!go || !go->GetComponent<PlayerController>()) return;
 
   isGameWin->SetValue(finishedRunnerList->IndexOf(runner) < allRunnersList->Count() - 1);

@@ -14,7 +14,7 @@ void PlacementIconBehaviour::Show(int placement) {
   engine::GameObject* label = instantiatedNumber.Get();
   if (label && label->IsDestroyed()) label = nullptr;
   if (!label) {
-    auto* canvasObject = dynamic_cast<engine::GameObject*>(placementCanvasObject->Value());
+    auto* canvasObject = engine::ObjectAs<engine::GameObject>(placementCanvasObject->Value());
     if (!canvasObject) return;
     label = &scene().Instantiate(*uiNumberTemplate);
     // A plain copy at the scene root carries the template's own scale; the

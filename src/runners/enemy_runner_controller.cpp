@@ -22,7 +22,7 @@ void EnemyRunnerController::Awake() {
 
 void EnemyRunnerController::Update() {
   // The references are read afresh each frame, so a bound shared variable takes effect at once.
-  auto* playerObject = dynamic_cast<engine::GameObject*>(player->Value());
+  auto* playerObject = engine::ObjectAs<engine::GameObject>(player->Value());
   const float lead = playerObject->transform().Position().z - transform().Position().z;
   const float range = playerRange.Value();
   float speed = targetSpeed;

@@ -13,10 +13,14 @@ void NavRivalDestinationSetter::DeclareReferences(engine::ReferenceCheck& check)
 
 engine::NavMeshAgent& NavMeshRivalAgent::Agent() const {
   if (engine::NavMeshAgent* set = agent.Get()) return *set;
-  return *gameObject().GetComponent<engine::NavMeshAgent>();
+  if (engine::NavMeshAgent* found = own_.Get()) return *found;
+  own_ = gameObject().GetComponent<engine::NavMeshAgent>();
+  return *own_.Get();
 }
 
 engine::AIDestinationSetter& NavRivalDestinationSetter::Setter() const {
   if (engine::AIDestinationSetter* set = setter.Get()) return *set;
-  return *gameObject().GetComponent<engine::AIDestinationSetter>();
+  if (engine::AIDestinationSetter* found = own_.Get()) return *found;
+  own_ = gameObject().GetComponent<engine::AIDestinationSetter>();
+  return *own_.Get();
 }

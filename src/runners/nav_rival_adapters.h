@@ -5,9 +5,9 @@
 // EnemyRunnerAnimationController::ai) at the adapters.
 //
 // Each adapter forwards to the package component set in its field or, while that is empty, to
-// the one on its own object, looked up at each call so that the order in which the template adds
-// components does not matter. Without either, a call is a misconfiguration and dereferences
-// null.
+// the one on its own object, looked up on first use (not when the adapter is made, so the order
+// in which the template adds components does not matter) and kept while it lives. Without
+// either, a call is a misconfiguration and dereferences null.
 
 #include "platform/core/handle.h"
 #include "platform/nav/ai_destination_setter.h"
@@ -29,6 +29,7 @@ class NavMeshRivalAgent : public RivalAgent {
 
  private:
   engine::NavMeshAgent& Agent() const;
+  mutable engine::Handle<engine::NavMeshAgent> own_;  // the one found on this object
 };
 
 class NavRivalDestinationSetter : public RivalDestinationSetter {
@@ -43,4 +44,5 @@ class NavRivalDestinationSetter : public RivalDestinationSetter {
 
  private:
   engine::AIDestinationSetter& Setter() const;
+  mutable engine::Handle<engine::AIDestinationSetter> own_;  // the one found on this object
 };

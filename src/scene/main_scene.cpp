@@ -255,7 +255,7 @@ void BuildInterface(engine::GameObject& root, GameAssets& a, MainScene& s) {
   s.settings.gate->held = {s.gameManager, s.launchTutorial};
   a.playerRunner.AddListener([gate = s.settings.gate, race = s.settings.gate->held](engine::Object* o) {
     gate->held = race;
-    if (auto* runner = dynamic_cast<engine::GameObject*>(o))
+    if (auto* runner = engine::ObjectAs<engine::GameObject>(o))
       gate->held.emplace_back(runner->GetComponent<PlayerSpringHandler>());
   });
 }

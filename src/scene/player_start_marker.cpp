@@ -13,7 +13,7 @@ void PlayerStartMarker::DeclareReferences(engine::ReferenceCheck& check) const {
 }
 
 void PlayerStartMarker::Start() {
-  auto* canvas = placementCanvas ? dynamic_cast<engine::GameObject*>(placementCanvas->Value()) : nullptr;
+  auto* canvas = placementCanvas ? engine::ObjectAs<engine::GameObject>(placementCanvas->Value()) : nullptr;
   if (!canvas) return;
   engine::RectTransform& rect = engine::CreateUiObject(*canvas, "You Label");
   rect.SetSizeDelta({200, 90});

@@ -28,7 +28,7 @@ void AudioBehaviour::Start() {
 void AudioBehaviour::GetAudioManager(engine::Object* object) {
   // The value just reported: storing it changes nothing and tells no one.
   audioManager->SetValue(object);
-  auto* manager = dynamic_cast<engine::GameObject*>(object);
+  auto* manager = engine::ObjectAs<engine::GameObject>(object);
   audioSource = manager ? manager->GetComponent<engine::AudioSource>() : nullptr;
 }
 

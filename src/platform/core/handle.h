@@ -32,7 +32,7 @@ class Handle {
   }
   template <class U>
   U* As() const {
-    return dynamic_cast<U*>(Object::Find(id_));
+    return ObjectAs<U>(Object::Find(id_));
   }
 
   T* operator->() const { return Get(); }

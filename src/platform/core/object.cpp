@@ -5,10 +5,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using object_detail::Slot;
 
 // Slot 0 stays empty so that a zero id never resolves.
 struct Registry {
@@ -32,6 +29,8 @@ Object::Object(std::string_view name) : name_(name) {
   } else {
     index = static_cast<uint32_t>(r.slots.size());
     r.slots.emplace_back();
+    object_detail::slots = r.slots.data();
+    object_detail::slotCount = static_cast<uint32_t>(r.slots.size());
   }
   r.slots[index].object = this;
   id_ = ObjectId{index, r.slots[index].generation};
@@ -43,13 +42,6 @@ Object::~Object() {
   slot.object = nullptr;
   ++slot.generation;
   r.free.push_back(id_.index);
-}
-
-Object* Object::Find(ObjectId id) {
-  Registry& r = TheRegistry();
-  if (id.index == 0 || id.index >= r.slots.size()) return nullptr;
-  const Slot& slot = r.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace engine

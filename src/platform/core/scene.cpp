@@ -123,12 +123,14 @@ void Scene::Destroy(GameObject& object) {
   // of the frame, so code still running on them finds its own parts. A
   // component destroyed on its own is the one that stops being found.
   PreOrder(object, [](GameObject& go) { go.destroyPending_ = true; });
+  ++destroyRequests_;
   destroyQueue_.emplace_back(&object);
 }
 
 void Scene::Destroy(Component& component) {
   if (component.destroyPending_) return;
   component.destroyPending_ = true;
+  ++destroyRequests_;
   component.gameObject().ForgetFound();
   destroyQueue_.emplace_back(&component);
 }

@@ -77,6 +77,9 @@ class Scene {
   // object's activity in the hierarchy changes, or an object gains or loses a component: what
   // is worked out from the tree (the interface's layout walk) stays valid while it stays.
   uint64_t StructureVersion() const { return structureVersion_; }
+  // Goes up with every Destroy call that marks something: a part that mirrors scene members
+  // elsewhere (the physics world) looks for destroyed ones only after it moved.
+  uint64_t DestroyRequests() const { return destroyRequests_; }
 
   // --- engine internals -------------------------------------------------
   // Calls `fn` on every awoken component, in the order they woke. Components
@@ -128,6 +131,7 @@ class Scene {
 
   Engine& engine_;
   uint64_t structureVersion_ = 0;
+  uint64_t destroyRequests_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   // Awoken components: all of them, and those of each update phase; holes are
   // compacted after each flush.

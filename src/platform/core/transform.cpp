@@ -36,22 +36,19 @@ void Transform::SetLocalScale(Vector3 s) {
   MarkStale();
 }
 
-const Matrix4& Transform::LocalToWorldMatrix() const {
-  if (stale_) {
-    const Matrix4 local = TRS(localPosition_, localRotation_, localScale_);
-    if (parent_) {
-      world_ = parent_->LocalToWorldMatrix() * local;
-      worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
-      lossyScale_ = parent_->LossyScale() * localScale_;
-    } else {
-      world_ = local;
-      worldRotation_ = localRotation_;
-      lossyScale_ = localScale_;
-    }
-    stale_ = false;
-    inverseStale_ = true;
+void Transform::Refresh() const {
+  const Matrix4 local = TRS(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    world_ = parent_->LocalToWorldMatrix() * local;
+    worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+    lossyScale_ = parent_->LossyScale() * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    lossyScale_ = localScale_;
   }
-  return world_;
+  stale_ = false;
+  inverseStale_ = true;
 }
 
 const Matrix4& Transform::WorldToLocalMatrix() const {
@@ -64,21 +61,6 @@ const Matrix4& Transform::WorldToLocalMatrix() const {
     inverseStale_ = false;
   }
   return worldInverse_;
-}
-
-Vector3 Transform::Position() const {
-  return Vector3(LocalToWorldMatrix()[3]);
-}
-
-Quaternion Transform::Rotation() const {
-  LocalToWorldMatrix();
-  return worldRotation_;
-}
-
-Vector3 Transform::LossyScale() const {
-  // Kept with the other world values: colliders ask for it every physics step.
-  LocalToWorldMatrix();
-  return lossyScale_;
 }
 
 void Transform::SetPosition(Vector3 p) {

@@ -44,21 +44,32 @@ class Transform {
   Vector3 LocalEulerAngles() const { return QuaternionToEuler(localRotation_); }
   void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
 
-  Vector3 Position() const;
-  Quaternion Rotation() const;
+  Vector3 Position() const { return Vector3(LocalToWorldMatrix()[3]); }
+  Quaternion Rotation() const {
+    LocalToWorldMatrix();
+    return worldRotation_;
+  }
   void SetPosition(Vector3 p);
   void SetRotation(Quaternion q);
   void SetPositionAndRotation(Vector3 p, Quaternion q);
   Vector3 EulerAngles() const { return QuaternionToEuler(Rotation()); }
   void SetEulerAngles(Vector3 degrees) { SetRotation(EulerToQuaternion(degrees)); }
   // Scale in world space, ignoring any shear a rotated parent would add.
-  Vector3 LossyScale() const;
+  Vector3 LossyScale() const {
+    // Kept with the other world values: colliders ask for it every physics step.
+    LocalToWorldMatrix();
+    return lossyScale_;
+  }
 
   Vector3 Forward() const { return engine::Rotate(Rotation(), Vector3Forward); }
   Vector3 Right() const { return engine::Rotate(Rotation(), Vector3Right); }
   Vector3 Up() const { return engine::Rotate(Rotation(), Vector3Up); }
 
-  const Matrix4& LocalToWorldMatrix() const;
+  // Inline, as are the world values read from it: most reads find it fresh.
+  const Matrix4& LocalToWorldMatrix() const {
+    if (stale_) Refresh();
+    return world_;
+  }
   const Matrix4& WorldToLocalMatrix() const;
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
@@ -102,6 +113,7 @@ class Transform {
  private:
   friend class Scene;
   void MarkStale();
+  void Refresh() const;
 
   GameObject& owner_;
   TransformWatcher* watcher_ = nullptr;

@@ -27,7 +27,12 @@ void PhysicsWorld::PlaceTriggers(BodyState& b) {
 }
 
 void PhysicsWorld::Sync() {
-  RemoveDestroyed();
+  // Nothing can have been marked since the last look while the count stands.
+  const uint64_t destroyRequests = engine_.GetScene().DestroyRequests();
+  if (destroyRequests != sweptDestroyRequests_) {
+    sweptDestroyRequests_ = destroyRequests;
+    RemoveDestroyed();
+  }
 
   for (size_t i = 0; i < bodies_.size(); ++i) {
     BodyState& b = *bodies_[i];

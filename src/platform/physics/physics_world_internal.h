@@ -255,6 +255,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<Contact> previous_;
   std::vector<Contact> current_;
   std::vector<Event> events_;
+  uint64_t sweptDestroyRequests_ = 0;
   bool trackCost_ = false;
   PhysicsCost cost_;  // the counts; the seconds come from the ticks
   uint64_t stepTicks_ = 0;

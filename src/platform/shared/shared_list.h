@@ -56,7 +56,7 @@ class SharedList {
   // The item as a U (scene-object lists), or nullptr.
   template <class U>
   U* GetAs(int index) const {
-    return dynamic_cast<U*>(Get(index));
+    return engine::ObjectAs<U>(Get(index));
   }
 
   EventChannel<T>* onAdded = nullptr;

@@ -31,24 +31,37 @@ void Engine::SetTimeScale(float scale) {
 }
 
 int Engine::AddPhaseHook(FramePhase phase, PhaseHook hook) {
-  hooks_.push_back(Hook{nextHookId_, phase, std::move(hook), false});
+  hooks_[static_cast<size_t>(phase)].push_back(Hook{nextHookId_, std::move(hook), false});
   return nextHookId_++;
 }
 
 void Engine::RemovePhaseHook(int id) {
-  for (Hook& h : hooks_) {
-    if (h.id == id) h.removed = true;
+  for (std::deque<Hook>& list : hooks_) {
+    for (Hook& h : list) {
+      if (h.id == id) {
+        h.removed = true;
+        hooksRemoved_ = true;
+      }
+    }
   }
-  if (runningHooks_ == 0) std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
+  if (runningHooks_ == 0) EraseRemovedHooks();
+}
+
+void Engine::EraseRemovedHooks() {
+  if (!hooksRemoved_) return;
+  hooksRemoved_ = false;
+  for (std::deque<Hook>& list : hooks_)
+    std::erase_if(list, [](const Hook& h) { return h.removed; });
 }
 
 void Engine::RunHooks(FramePhase phase, float seconds) {
   ++runningHooks_;
-  for (size_t i = 0; i < hooks_.size(); ++i) {
-    if (hooks_[i].phase == phase && !hooks_[i].removed) hooks_[i].fn(seconds);
+  std::deque<Hook>& list = hooks_[static_cast<size_t>(phase)];
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].removed) list[i].fn(seconds);
   }
   --runningHooks_;
-  if (runningHooks_ == 0) std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
+  if (runningHooks_ == 0) EraseRemovedHooks();
 }
 
 void Engine::Step(float unscaledDeltaSeconds) {

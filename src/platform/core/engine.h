@@ -16,6 +16,7 @@
 // Other layers (physics, tweens, animation, rendering, input) plug in as
 // phase hooks, so the core depends on none of them.
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -118,19 +119,21 @@ class Engine {
 
   struct Hook {
     int id;
-    FramePhase phase;
     PhaseHook fn;
     bool removed = false;
   };
+  void EraseRemovedHooks();
 
   Time time_;
   Random random_;
   RoutineScheduler routines_{time_};
   InvokeScheduler invokes_;
-  // A deque: a hook may add hooks (a system made on first use) while it runs,
-  // and the running one must stay where it is.
-  std::deque<Hook> hooks_;
+  // One list per phase, so a phase walks only its own. Deques: a hook may add
+  // hooks (a system made on first use) while it runs, and the running one must
+  // stay where it is.
+  std::array<std::deque<Hook>, static_cast<size_t>(FramePhase::Render) + 1> hooks_;
   int runningHooks_ = 0;
+  bool hooksRemoved_ = false;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   void KeepSystem(std::size_t slot, EngineSystem* system) {
     if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1, nullptr);

@@ -38,7 +38,15 @@ void Transform::SetLocalScale(Vector3 s) {
 
 void Transform::Refresh() const {
   const Matrix4 local = TRS(localPosition_, localRotation_, localScale_);
-  if (parent_) {
+  if (parent_ && parent_->OnlyMoves()) {
+    // A parent that is only placed (a group at the start, not turned or scaled) adds its
+    // position: what the products below would give, without them. Every runner sits in such
+    // a group and is moved every physics step.
+    world_ = local;
+    world_[3] += Vector4(Vector3(parent_->world_[3]), 0.0f);
+    worldRotation_ = glm::normalize(localRotation_);
+    lossyScale_ = localScale_;
+  } else if (parent_) {
     world_ = parent_->LocalToWorldMatrix() * local;
     worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
     lossyScale_ = parent_->LossyScale() * localScale_;
@@ -47,6 +55,10 @@ void Transform::Refresh() const {
     worldRotation_ = localRotation_;
     lossyScale_ = localScale_;
   }
+  // Under a parent that turns or scales, the product's rotation part can be a hair off the
+  // identity even where the rotation comes out exact: only a chain of moves counts.
+  onlyMoves_ = (!parent_ || parent_->onlyMoves_) && worldRotation_ == QuaternionIdentity() &&
+               lossyScale_ == Vector3(1, 1, 1);
   stale_ = false;
   inverseStale_ = true;
 }
@@ -64,11 +76,17 @@ const Matrix4& Transform::WorldToLocalMatrix() const {
 }
 
 void Transform::SetPosition(Vector3 p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+  if (!parent_) {
+    SetLocalPosition(p);
+  } else if (parent_->OnlyMoves()) {
+    SetLocalPosition(p - Vector3(parent_->world_[3]));
+  } else {
+    SetLocalPosition(parent_->InverseTransformPoint(p));
+  }
 }
 
 void Transform::SetRotation(Quaternion q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+  SetLocalRotation(parent_ && !parent_->OnlyMoves() ? glm::inverse(parent_->Rotation()) * q : q);
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {

@@ -114,6 +114,11 @@ class Transform {
   friend class Scene;
   void MarkStale();
   void Refresh() const;
+  // World values fresh and nothing but a move: no turn, unit scale.
+  bool OnlyMoves() const {
+    LocalToWorldMatrix();
+    return onlyMoves_;
+  }
 
   GameObject& owner_;
   TransformWatcher* watcher_ = nullptr;
@@ -127,6 +132,7 @@ class Transform {
   mutable Vector3 lossyScale_{1, 1, 1};
   mutable Matrix4 worldInverse_{1.0f};
   mutable bool stale_ = true;
+  mutable bool onlyMoves_ = true;
   mutable bool inverseStale_ = true;
   uint32_t changes_ = 0;
 };

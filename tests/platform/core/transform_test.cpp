@@ -330,6 +330,44 @@ TEST_F(TransformTest, WorldValuesFollowEveryChangeAnywhereUpTheChain) {
   ExpectNear(child.LossyScale(), {1.5f, 6, 3});
 }
 
+// A parent that is only placed (the runners' group) is not multiplied through: what is worked out
+// in its place must be exactly what the products give, and a turn or scale anywhere above ends it.
+TEST_F(TransformTest, UnderAParentThatIsOnlyPlacedTheWorldValuesAreExactlyTheProducts) {
+  Transform& grand = Create("grand").transform();
+  Transform& parent = Create("parent", &grand.gameObject()).transform();
+  Transform& child = Create("child", &parent.gameObject()).transform();
+  grand.SetLocalPosition({-3.7f, 0.25f, 11.1f});
+  parent.SetLocalPosition({0.1f, -2.3f, 40.7f});
+  child.SetLocalPosition({1.3f, 0.6f, -7.9f});
+  child.SetLocalRotation(Yaw(37));
+  child.SetLocalScale({1, 2, 0.5f});
+
+  const auto expectProducts = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const Matrix4 product =
+        parent.LocalToWorldMatrix() * TRS(child.LocalPosition(), child.LocalRotation(), child.LocalScale());
+    for (int c = 0; c < 4; ++c) {
+      for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(child.LocalToWorldMatrix()[c][r], product[c][r]) << "column " << c << " row " << r;
+    }
+    const Quaternion rotation = glm::normalize(parent.Rotation() * child.LocalRotation());
+    EXPECT_EQ(child.Rotation(), rotation);
+    const Vector3 target{2.5f, 1.75f, 61.3f};
+    child.SetPosition(target);
+    EXPECT_EQ(child.LocalPosition(), engine::TransformPoint(parent.WorldToLocalMatrix(), target));
+    child.SetRotation(Yaw(-20));
+    EXPECT_EQ(child.LocalRotation(), glm::normalize(glm::inverse(parent.Rotation()) * Yaw(-20)));
+  };
+  expectProducts("a chain of moves");
+  grand.SetLocalRotation(Yaw(90));
+  expectProducts("the top turned");
+  grand.SetLocalRotation(QuaternionIdentity());
+  parent.SetLocalScale({2, 2, 2});
+  expectProducts("the parent scaled");
+  parent.SetLocalScale({1, 1, 1});
+  expectProducts("moves again");
+}
+
 TEST_F(TransformTest, TranslateAndRotateActInLocalOrWorldAxes) {
   Transform& t = Create("o").transform();
   t.SetRotation(Yaw(90));

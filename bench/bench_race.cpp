@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include <unistd.h>
 
 #include "allocation_counter.h"
 #include "platform/core/screen.h"
@@ -11,11 +14,24 @@
 
 namespace {
 
+// The folders this process wrote, removed when it ends.
+struct BenchFolders {
+  std::vector<std::filesystem::path> made;
+  ~BenchFolders() {
+    std::error_code ignored;
+    for (const std::filesystem::path& dir : made)
+      std::filesystem::remove_all(dir, ignored);
+  }
+};
+BenchFolders benchFolders;
+
 std::filesystem::path WriteLevelSet(int runners, int length) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() /
-      ("sprung-game-bench-" + std::to_string(runners) + "-" + std::to_string(length));
-  std::filesystem::create_directories(dir);
+      // One folder per process: two benchmark runs side by side must not share a progress file.
+      ("sprung-game-bench-" + std::to_string(::getpid()) + "-" + std::to_string(runners) + "-" +
+       std::to_string(length));
+  if (std::filesystem::create_directories(dir)) benchFolders.made.push_back(dir);
   const float end = static_cast<float>(length);
   // The shipped scenery density, thinned on tracks so long that its cubes would
   // pass what a level file may ask for (40 wide, 20.4 beyond the floor).

@@ -8,9 +8,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-  return gameObject().transform();
-}
 Scene& Component::scene() const {
   return gameObject().scene();
 }

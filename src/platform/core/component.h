@@ -51,7 +51,11 @@ class Component : public Object {
     SPRUNG_ASSERT(owner_ != nullptr, "a component is used before it is attached to an object");
     return *owner_;
   }
-  Transform& transform() const;
+  // Inline through a pointer kept at attachment: nearly every behaviour asks every step.
+  Transform& transform() const {
+    SPRUNG_ASSERT(transform_ != nullptr, "a component is used before it is attached to an object");
+    return *transform_;
+  }
   Scene& scene() const;
   Engine& engine() const;
   const Time& time() const;
@@ -149,6 +153,7 @@ class Component : public Object {
   void SyncLifecycle();
 
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, which lives as long as it
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet

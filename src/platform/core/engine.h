@@ -87,12 +87,12 @@ class Engine {
   template <class T>
   T& System() {
     static_assert(std::is_base_of_v<EngineSystem, T>);
-    if (T* t = FindSystem<T>()) return *t;
-    auto made = std::make_unique<T>(*this);
-    T& t = *made;
-    systems_.push_back(std::move(made));
-    KeepSystem(TypeSlot<T>(), &t);
-    return t;
+    // The kept answer inline, the search and the making out of line: physics
+    // queries and agents ask many times a step.
+    const std::size_t slot = TypeSlot<T>();
+    if (slot < systemSlots_.size() && systemSlots_[slot]) [[likely]]
+      return *static_cast<T*>(systemSlots_[slot]);
+    return FindOrMakeSystem<T>();
   }
   template <class T>
   T* FindSystem() {
@@ -115,6 +115,15 @@ class Engine {
   InvokeScheduler& Invokes() { return invokes_; }
 
  private:
+  template <class T>
+  [[gnu::noinline]] T& FindOrMakeSystem() {
+    if (T* t = FindSystem<T>()) return *t;
+    auto made = std::make_unique<T>(*this);
+    T& t = *made;
+    systems_.push_back(std::move(made));
+    KeepSystem(TypeSlot<T>(), &t);
+    return t;
+  }
   void RunHooks(FramePhase phase, float seconds);
 
   struct Hook {

@@ -48,6 +48,7 @@ GameObject& GameObject::CreateChild(std::string_view name) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
+  c.transform_ = &transform_;
   components_.push_back(std::move(component));
   ForgetFound();
   if (!building_) c.SyncLifecycle();

@@ -8,9 +8,13 @@ namespace engine {
 void AIDestinationSetter::Update() {
   GameObject* goal = target.Get();
   if (!goal) return;
-  if (auto* agent = gameObject().GetComponent<NavMeshAgent>()) {
-    agent->SetDestination(goal->transform().Position());
-  }
+  if (NavMeshAgent* agent = Agent()) agent->SetDestination(goal->transform().Position());
+}
+
+NavMeshAgent* AIDestinationSetter::Agent() {
+  if (NavMeshAgent* kept = agent_.Get()) return kept;
+  agent_ = gameObject().GetComponent<NavMeshAgent>();
+  return agent_.Get();
 }
 
 }  // namespace engine

@@ -10,11 +10,17 @@
 
 namespace engine {
 
+class NavMeshAgent;
+
 class AIDestinationSetter final : public Component {
  public:
   Handle<GameObject> target;
 
   void Update() override;
+
+ private:
+  NavMeshAgent* Agent();
+  Handle<NavMeshAgent> agent_;  // found on first need, kept while it lives
 };
 
 }  // namespace engine

@@ -54,6 +54,17 @@ Bounds Collider::Bounds() const {
   return b;
 }
 
+float Collider::LowestY() const {
+  const Transform& t = transform();
+  const ShapeDims d = PhysicsWorld::ComputeDims(*this, t.LossyScale());
+  const float y = t.TransformPoint(center).y;
+  if (d.kind == ShapeKind::Sphere) return y - d.radius;
+  const glm::mat3 r = glm::mat3_cast(t.Rotation());
+  if (d.kind == ShapeKind::Capsule) return y - (std::fabs(r[d.axis].y) * d.halfHeight + d.radius);
+  return y - (std::fabs(r[0].y) * d.halfExtents.x + std::fabs(r[1].y) * d.halfExtents.y +
+              std::fabs(r[2].y) * d.halfExtents.z);
+}
+
 Rigidbody* Collider::AttachedRigidbody() const {
   if (state_) return state_->body ? state_->body->owner : nullptr;
   for (const Transform* t = &transform(); t; t = t->Parent()) {

@@ -70,6 +70,9 @@ class Collider : public Component {
   // The tight world box around the shape as the transform and fields stand
   // now, whether or not the collider is enabled.
   ::engine::Bounds Bounds() const;
+  // Bounds().Min().y, exactly, without the rest of the box: ground checks ask
+  // it of every runner every step.
+  float LowestY() const;
 
   // The body this collider is part of: the Rigidbody on this object or on the
   // nearest parent that has one, or nullptr for a static collider.

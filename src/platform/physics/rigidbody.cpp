@@ -139,7 +139,7 @@ float Rigidbody::ColliderBottom(float none) const {
   float lowest = std::numeric_limits<float>::infinity();
   for (const auto* list : {&state_->children, &state_->triggers}) {
     for (const physics_detail::ColliderState* c : *list) {
-      if (!c->owner->isTrigger) lowest = std::min(lowest, c->owner->Bounds().Min().y);
+      if (!c->owner->isTrigger) lowest = std::min(lowest, c->owner->LowestY());
     }
   }
   return lowest == std::numeric_limits<float>::infinity() ? none : lowest;

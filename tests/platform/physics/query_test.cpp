@@ -524,7 +524,10 @@ TEST_F(PhysicsQueryTest, BoundsFollowScaleRotationAndCenter) {
     GameObject& go = Object(c.name, {10, 0, 0});
     go.transform().SetLocalScale(c.scale);
     go.transform().SetRotation(c.rotation);
-    const Bounds b = c.add(go).Bounds();
+    const Collider& collider = c.add(go);
+    const Bounds b = collider.Bounds();
+    // The ground checks' shortcut to the bottom must agree to the last bit.
+    EXPECT_EQ(collider.LowestY(), b.Min().y);
     EXPECT_NEAR(Distance(b.center, c.expected.center), 0, 1e-5f);
     EXPECT_NEAR(Distance(b.extents, c.expected.extents), 0, 1e-5f);
     EXPECT_TRUE(b.Contains(b.Max()));

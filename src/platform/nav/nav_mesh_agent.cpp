@@ -131,7 +131,7 @@ Vector3 NavMeshAgent::WallProbe(const NavigationSystem& nav, const Rigidbody& bo
 
 bool NavMeshAgent::AgainstWall(const NavigationSystem& nav) const {
   if (nav.wallLayers == LayerMask::None()) return false;
-  const Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+  const Rigidbody* body = Body();
   if (!body) return false;
   std::array<Collider*, 1> walls{};
   return OverlapSphereNonAlloc(engine(), WallProbe(nav, *body), nav.agent.radius + kTouchSlack, walls,
@@ -156,8 +156,14 @@ bool NavMeshAgent::WallBefore(const Rigidbody& body, Vector3 to) const {
 
 bool NavMeshAgent::Moving() const {
   if (!canMove || corners_.empty() || !IsActiveAndEnabled()) return false;
-  const Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+  const Rigidbody* body = Body();
   return body && !body->IsKinematic() && body->IsActiveAndEnabled();
+}
+
+Rigidbody* NavMeshAgent::Body() const {
+  if (Rigidbody* kept = body_.Get()) return kept;
+  body_ = gameObject().GetComponent<Rigidbody>();
+  return body_.Get();
 }
 
 void NavMeshAgent::CheckBlocked(Vector3 current, Vector3 desired, float dt) {
@@ -190,7 +196,7 @@ void NavMeshAgent::FixedUpdate() {
   yieldTimer_ = std::max(0.0f, yieldTimer_ - dt);
   if (NeedsPlan()) Plan();
 
-  Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+  Rigidbody* body = Body();
   if (!canMove || !body || body->IsKinematic() || !body->IsActiveAndEnabled()) {
     velocity_ = {0, 0, 0};
     return;

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
 #include "platform/math/math.h"
 
@@ -117,7 +118,10 @@ class NavMeshAgent final : public Component {
   // A box on the navigation's wall layers stands in the body's way from where
   // it is straight to `to`.
   bool WallBefore(const Rigidbody& body, Vector3 to) const;
+  // The Rigidbody on this object, found on first need and kept while it lives.
+  Rigidbody* Body() const;
 
+  mutable Handle<Rigidbody> body_;
   Vector3 destination_{0, 0, 0};
   Vector3 plannedFor_{0, 0, 0};
   Vector3 velocity_{0, 0, 0};

@@ -169,6 +169,8 @@ void ParticleSystem::CatchUp() const {
 
 void ParticleSystem::Simulate(float seconds) {
   if (!(seconds > 0)) return;
+  // Stopped and empty (an effect waiting for its moment): nothing to age, move or emit.
+  if (!playing_ && particles_.empty()) return;
   Vector3 gravity(0, 0, 0);
   if (gravityModifier != 0) {
     gravity = Gravity(engine()) * gravityModifier;

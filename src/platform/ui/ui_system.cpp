@@ -120,18 +120,21 @@ bool UiSystem::FitChanged(const Canvas& canvas, const SeenCanvas& seen) const {
          canvas.matchWidthOrHeight != seen.match;
 }
 
-void UiSystem::PlaceCanvas(const Canvas& canvas, SeenCanvas& seen) const {
+void UiSystem::PlaceCanvas(const Canvas& canvas, SeenCanvas& seen) {
+  ++laidOut_;
   if (const RectTransform* rect = canvas.rectTransform()) rect->UpdateLayout();
+  const Transform& t = canvas.transform();
   seen.canvas = &canvas;
+  seen.transform = &t;
   seen.screen = canvas.ScreenSize();
   seen.reference = canvas.referenceResolution;
   seen.match = canvas.matchWidthOrHeight;
   seen.size = canvas.Size();
   // Read once placed: the count moves only when world values that were read go stale, so
   // reading them now makes any later move of the canvas or of an object above it count.
-  const Transform& t = canvas.transform();
   t.LocalToWorldMatrix();
   seen.changes = t.Changes();
+  seen.stale = false;
 }
 
 void UiSystem::NoteGroups(const GameObject& object) {
@@ -148,6 +151,7 @@ void UiSystem::LayOutChildren(const GameObject& object) {
     if (RectTransform* rect = go.GetComponent<RectTransform>()) {
       rect->walk_ = walks_;
       rect->LayOutSelf();
+      ++laidOut_;
     }
     NoteGroups(go);
     ForEach<Button>(go, [this](Button& button) {
@@ -162,14 +166,20 @@ void UiSystem::QueueMoved(RectTransform& rect) {
   moved_.emplace_back(&rect);
 }
 
-bool UiSystem::WalkNeeded(const std::vector<Canvas*>& roots) const {
+bool UiSystem::WalkNeeded(const std::vector<Canvas*>& roots) {
   if (walkRequested_ || engine_.GetScene().StructureVersion() != walkedVersion_) return true;
   if (roots.size() != walkedCanvases_.size()) return true;
   for (size_t i = 0; i < roots.size(); ++i) {
-    const SeenCanvas& seen = walkedCanvases_[i];
-    if (roots[i] != seen.canvas) return true;
-    // The size follows from the fit alone: worked out only when the fit changed.
-    if (FitChanged(*roots[i], seen) && roots[i]->Size() != seen.size) return true;
+    SeenCanvas& seen = walkedCanvases_[i];
+    const Canvas& canvas = *roots[i];
+    if (&canvas != seen.canvas) return true;
+    if (FitChanged(canvas, seen)) {
+      // The size follows from the fit alone; the same size moves only the canvas itself.
+      if (canvas.Size() != seen.size) return true;
+      seen.stale = true;
+    } else if (seen.transform->Changes() != seen.changes) {
+      seen.stale = true;
+    }
   }
   return false;
 }
@@ -215,12 +225,10 @@ void UiSystem::UpdateLayout() {
   if (WalkNeeded(roots)) {
     Walk(roots);
   } else {
-    // A canvas is placed again when its screen or scale settings changed (its size did not, or
-    // the pass would walk) or something moved it or an object above it.
+    // A canvas is placed again when its screen or scale settings changed or something moved it
+    // or an object above it.
     for (size_t i = 0; i < roots.size(); ++i) {
-      SeenCanvas& seen = walkedCanvases_[i];
-      if (FitChanged(*roots[i], seen) || roots[i]->transform().Changes() != seen.changes)
-        PlaceCanvas(*roots[i], seen);
+      if (walkedCanvases_[i].stale) PlaceCanvas(*roots[i], walkedCanvases_[i]);
     }
     // By index: laying one out may queue another (a canvas driving its own Transform).
     for (size_t i = 0; i < moved_.size(); ++i) {
@@ -228,7 +236,10 @@ void UiSystem::UpdateLayout() {
       if (!rect) continue;
       rect->queued_ = false;
       // Only what the walk would reach: an element below a root canvas, on an active object.
-      if (rect->walk_ == walks_) rect->LayOutSelf();
+      if (rect->walk_ == walks_) {
+        rect->LayOutSelf();
+        ++laidOut_;
+      }
     }
     // A button's own changes refresh its look at once (see Button); a group's are plain fields.
     if (GroupsChanged()) RefreshButtons();

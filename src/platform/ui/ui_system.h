@@ -47,6 +47,7 @@ class Pointer;
 class RectTransform;
 class RenderWorld;
 class Screen;
+class Transform;
 
 class UiSystem final : public EngineSystem {
  public:
@@ -73,9 +74,10 @@ class UiSystem final : public EngineSystem {
   // changed.
   const std::vector<Canvas*>& RootCanvases() const;
 
-  // Walks of the whole tree made so far by the passes (diagnostics: a still interface makes
-  // none).
+  // Walks of the whole tree made so far by the passes, and the elements (root canvases
+  // included) they laid out, walking or not (diagnostics: a still interface adds to neither).
   uint64_t LayoutWalks() const { return walks_; }
+  uint64_t ElementsLaidOut() const { return laidOut_; }
 
   // Told by RectTransform: its Transform was moved elsewhere; the next pass lays it out.
   void QueueMoved(RectTransform& rect);
@@ -87,14 +89,16 @@ class UiSystem final : public EngineSystem {
  private:
   // What a root canvas's place on the screen was last worked out from: its screen and scale
   // settings (public fields, so compared rather than told), the size they gave, and its
-  // Transform's change count once placed.
+  // Transform's change count once placed. `stale`: to be placed again by this pass.
   struct SeenCanvas {
     const Canvas* canvas;
+    const Transform* transform;
     Vector2 screen;
     Vector2 reference;
     float match;
     Vector2 size;
     uint32_t changes;
+    bool stale;
   };
   // A canvas group met by the last walk, with what of it a button's look depends on.
   struct SeenGroup {
@@ -104,13 +108,14 @@ class UiSystem final : public EngineSystem {
   };
   bool RootsCurrent() const;
   // Places a root canvas and notes what it was placed for.
-  void PlaceCanvas(const Canvas& canvas, SeenCanvas& seen) const;
+  void PlaceCanvas(const Canvas& canvas, SeenCanvas& seen);
   bool FitChanged(const Canvas& canvas, const SeenCanvas& seen) const;
   // Lays out the active subtree below `object`, which is in step already.
   void LayOutChildren(const GameObject& object);
   void NoteGroups(const GameObject& object);
-  // Whether the tree, the canvases or a shape changed since the last walk.
-  bool WalkNeeded(const std::vector<Canvas*>& roots) const;
+  // Whether the tree, the canvases or a shape changed since the last walk; if not, marks the
+  // canvases to be placed again.
+  bool WalkNeeded(const std::vector<Canvas*>& roots);
   void Walk(const std::vector<Canvas*>& roots);
   // Whether a group the last walk met was switched since it was last looked at.
   bool GroupsChanged();
@@ -133,6 +138,7 @@ class UiSystem final : public EngineSystem {
   // What the last walk saw: the structure version, the root canvases, and the buttons and
   // canvas groups it reached. Those stay valid until the structure changes, which forces a walk.
   uint64_t walks_ = 0;
+  uint64_t laidOut_ = 0;
   uint64_t walkedVersion_ = 0;
   bool walkRequested_ = true;
   std::vector<SeenCanvas> walkedCanvases_;

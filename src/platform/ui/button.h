@@ -58,7 +58,10 @@ class Button : public Component {
   bool IsPressed() const { return pressed_; }
 
   Image* TargetImage() const;
-  // Applies the sprite-swap state to the target image; the UI system does so every frame.
+  // Applies the sprite-swap state to the target image. The button does so itself when its state
+  // changes (interactable, pressed, enabled), and the UI system when the interface's tree changed
+  // or a canvas group above the button was switched; code that changes transition, spriteState
+  // or targetGraphic of a live button calls it afterwards.
   void RefreshVisual();
 
   void OnEnable() override;

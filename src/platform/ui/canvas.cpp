@@ -12,6 +12,8 @@ namespace engine {
 
 Canvas::~Canvas() {
   LeaveRenderWorld(*this, membership_);
+  // The interface keeps its list of root canvases between frames: none may outlive its canvas.
+  if (UiSystem* ui = engine().FindSystem<UiSystem>()) ui->CanvasesChanged();
 }
 
 Vector2 Canvas::ScreenSize() const {
@@ -47,8 +49,15 @@ Vector2 Canvas::CanvasToScreenPoint(Vector2 canvasPoint) const {
 }
 
 bool Canvas::IsRootCanvas() const {
-  const Transform* parent = transform().Parent();
-  return !parent || !parent->gameObject().GetComponentInParent<Canvas>();
+  // Only the tree decides (the parents, and which of them hold a canvas), and every change of it
+  // moves the structure version.
+  const uint64_t version = scene().StructureVersion();
+  if (rootFoundAt_ != version) {
+    const Transform* parent = transform().Parent();
+    root_ = !parent || !parent->gameObject().GetComponentInParent<Canvas>();
+    rootFoundAt_ = version;
+  }
+  return root_;
 }
 
 const Canvas& Canvas::RootCanvas() const {
@@ -73,10 +82,12 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
   JoinRenderWorld(*this, membership_);
+  if (UiSystem* ui = engine().FindSystem<UiSystem>()) ui->CanvasesChanged();
 }
 
 void Canvas::OnDisable() {
   LeaveRenderWorld(*this, membership_);
+  if (UiSystem* ui = engine().FindSystem<UiSystem>()) ui->CanvasesChanged();
 }
 
 void Canvas::DriveTransform() const {

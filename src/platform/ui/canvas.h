@@ -27,6 +27,7 @@
 // the render world (creation order), which is where the interface finds its canvases. Within a canvas, later
 // in hierarchy order (depth first, children in sibling order) is above.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -67,7 +68,8 @@ class Canvas final : public Component {
   Vector2 ScreenToCanvasPoint(Vector2 screenPoint) const;
   Vector2 CanvasToScreenPoint(Vector2 canvasPoint) const;
 
-  // No canvas above this one.
+  // No canvas above this one. Worked out again only after the scene's tree changed: the layout
+  // and the scale factor ask it every pass.
   bool IsRootCanvas() const;
   // The outermost canvas on this object or above it (this one when it is a root).
   const Canvas& RootCanvas() const;
@@ -81,11 +83,15 @@ class Canvas final : public Component {
 
  private:
   friend class RectTransform;
+  friend class UiSystem;
   // Sets this root canvas's Transform to the screen-space pose described above.
   void DriveTransform() const;
 
   std::optional<Vector2> screenOverride_;
   RenderWorld::Membership membership_;
+  // IsRootCanvas's answer and the scene's structure version it was found at.
+  mutable uint64_t rootFoundAt_ = UINT64_MAX;
+  mutable bool root_ = true;
 };
 
 // A scene root with a Canvas and its RectTransform.

@@ -9,12 +9,13 @@ namespace {
 // returns false.
 template <class Fn>
 void ForEachGroup(const GameObject& object, Fn&& fn) {
-  for (const Transform* t = &object.transform(); t; t = t->Parent()) {
-    // Walked in place: this runs for every button every frame and must not allocate.
-    for (const auto& component : t->gameObject().Components()) {
-      const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-      if (group && !group->IsDestroyed() && group->enabled() && !fn(*group)) return;
-    }
+  bool going = true;
+  for (const Transform* t = &object.transform(); t && going; t = t->Parent()) {
+    // Found through the object's table of types, in place: this runs for every image drawn and
+    // must neither allocate nor try a cast on every component of every object above.
+    t->gameObject().ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+      if (going && !group.IsDestroyed() && group.enabled()) going = fn(group);
+    });
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/screen.h"
 #include "platform/input/pointer.h"
 #include "platform/render/render_world.h"
 #include "platform/ui/button.h"
@@ -61,7 +62,10 @@ void FindTopmost(GameObject& object, Vector2 point, GameObject*& topmost) {
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine)
-    : engine_(engine), pointer_(Pointer::Of(engine)), world_(RenderWorld::Of(engine)) {
+    : engine_(engine),
+      pointer_(Pointer::Of(engine)),
+      world_(RenderWorld::Of(engine)),
+      screen_(Screen::Of(engine)) {
   // The pointer exists first, so its input hook runs before this one.
   inputHook_ = engine_.AddPhaseHook(FramePhase::Input, [this](float) {
     UpdateLayout();
@@ -75,7 +79,18 @@ UiSystem::~UiSystem() {
   engine_.RemovePhaseHook(renderHook_);
 }
 
+bool UiSystem::RootsCurrent() const {
+  // Which canvases are roots follows from the tree alone; the order also from their sorting
+  // orders, which are plain fields.
+  if (!rootsCurrent_ || rootsVersion_ != engine_.GetScene().StructureVersion()) return false;
+  for (size_t i = 0; i < rootCanvases_.size(); ++i) {
+    if (rootCanvases_[i]->sortingOrder != rootOrders_[i]) return false;
+  }
+  return true;
+}
+
 const std::vector<Canvas*>& UiSystem::RootCanvases() const {
+  if (RootsCurrent()) return rootCanvases_;
   // Kept between frames: the layout and the hit test run every frame and must
   // not allocate once the list has grown.
   rootCanvases_.clear();
@@ -90,7 +105,42 @@ const std::vector<Canvas*>& UiSystem::RootCanvases() const {
       std::swap(rootCanvases_[j], rootCanvases_[j - 1]);
     }
   }
+  rootOrders_.clear();
+  for (const Canvas* canvas : rootCanvases_)
+    rootOrders_.push_back(canvas->sortingOrder);
+  rootsVersion_ = engine_.GetScene().StructureVersion();
+  rootsCurrent_ = true;
   return rootCanvases_;
+}
+
+bool UiSystem::FitChanged(const Canvas& canvas, const SeenCanvas& seen) const {
+  // A root canvas's screen size, read without the lookups of Canvas::ScreenSize.
+  const Vector2 screen = canvas.screenOverride_ ? *canvas.screenOverride_ : screen_.Size();
+  return screen != seen.screen || canvas.referenceResolution != seen.reference ||
+         canvas.matchWidthOrHeight != seen.match;
+}
+
+void UiSystem::PlaceCanvas(const Canvas& canvas, SeenCanvas& seen) {
+  ++laidOut_;
+  if (const RectTransform* rect = canvas.rectTransform()) rect->UpdateLayout();
+  const Transform& t = canvas.transform();
+  seen.canvas = &canvas;
+  seen.transform = &t;
+  seen.screen = canvas.ScreenSize();
+  seen.reference = canvas.referenceResolution;
+  seen.match = canvas.matchWidthOrHeight;
+  seen.size = canvas.Size();
+  // Read once placed: the count moves only when world values that were read go stale, so
+  // reading them now makes any later move of the canvas or of an object above it count.
+  t.LocalToWorldMatrix();
+  seen.changes = t.Changes();
+  seen.stale = false;
+}
+
+void UiSystem::NoteGroups(const GameObject& object) {
+  ForEach<CanvasGroup>(object, [this](const CanvasGroup& group) {
+    walkedGroups_.push_back({&group, group.enabled(), group.interactable});
+  });
 }
 
 void UiSystem::LayOutChildren(const GameObject& object) {
@@ -101,7 +151,9 @@ void UiSystem::LayOutChildren(const GameObject& object) {
     if (RectTransform* rect = go.GetComponent<RectTransform>()) {
       rect->walk_ = walks_;
       rect->LayOutSelf();
+      ++laidOut_;
     }
+    NoteGroups(go);
     ForEach<Button>(go, [this](Button& button) {
       walkedButtons_.push_back(&button);
       if (button.IsActiveAndEnabled()) button.RefreshVisual();
@@ -114,11 +166,20 @@ void UiSystem::QueueMoved(RectTransform& rect) {
   moved_.emplace_back(&rect);
 }
 
-bool UiSystem::WalkNeeded(const std::vector<Canvas*>& roots) const {
+bool UiSystem::WalkNeeded(const std::vector<Canvas*>& roots) {
   if (walkRequested_ || engine_.GetScene().StructureVersion() != walkedVersion_) return true;
   if (roots.size() != walkedCanvases_.size()) return true;
   for (size_t i = 0; i < roots.size(); ++i) {
-    if (roots[i] != walkedCanvases_[i].canvas || roots[i]->Size() != walkedCanvases_[i].size) return true;
+    SeenCanvas& seen = walkedCanvases_[i];
+    const Canvas& canvas = *roots[i];
+    if (&canvas != seen.canvas) return true;
+    if (FitChanged(canvas, seen)) {
+      // The size follows from the fit alone; the same size moves only the canvas itself.
+      if (canvas.Size() != seen.size) return true;
+      seen.stale = true;
+    } else if (seen.transform->Changes() != seen.changes) {
+      seen.stale = true;
+    }
   }
   return false;
 }
@@ -127,13 +188,36 @@ void UiSystem::Walk(const std::vector<Canvas*>& roots) {
   ++walks_;
   walkRequested_ = false;
   walkedButtons_.clear();
-  walkedCanvases_.clear();
-  for (Canvas* canvas : roots) {
-    if (const RectTransform* rect = canvas->rectTransform()) rect->UpdateLayout();
-    LayOutChildren(canvas->gameObject());
-    walkedCanvases_.push_back({canvas, canvas->Size()});
+  walkedGroups_.clear();
+  walkedCanvases_.resize(roots.size());
+  for (size_t i = 0; i < roots.size(); ++i) {
+    const Canvas& canvas = *roots[i];
+    PlaceCanvas(canvas, walkedCanvases_[i]);
+    // The groups above the canvas count for its buttons as well.
+    for (const Transform* t = &canvas.transform(); t; t = t->Parent())
+      NoteGroups(t->gameObject());
+    LayOutChildren(canvas.gameObject());
   }
   walkedVersion_ = engine_.GetScene().StructureVersion();
+}
+
+bool UiSystem::GroupsChanged() {
+  bool changed = false;
+  for (SeenGroup& seen : walkedGroups_) {
+    const bool enabled = seen.group->enabled();
+    const bool interactable = seen.group->interactable;
+    if (enabled == seen.enabled && interactable == seen.interactable) continue;
+    seen.enabled = enabled;
+    seen.interactable = interactable;
+    changed = true;
+  }
+  return changed;
+}
+
+void UiSystem::RefreshButtons() {
+  for (Button* button : walkedButtons_) {
+    if (!button->IsDestroyed() && button->IsActiveAndEnabled()) button->RefreshVisual();
+  }
 }
 
 void UiSystem::UpdateLayout() {
@@ -141,8 +225,10 @@ void UiSystem::UpdateLayout() {
   if (WalkNeeded(roots)) {
     Walk(roots);
   } else {
-    for (Canvas* canvas : roots) {
-      if (const RectTransform* rect = canvas->rectTransform()) rect->UpdateLayout();
+    // A canvas is placed again when its screen or scale settings changed or something moved it
+    // or an object above it.
+    for (size_t i = 0; i < roots.size(); ++i) {
+      if (walkedCanvases_[i].stale) PlaceCanvas(*roots[i], walkedCanvases_[i]);
     }
     // By index: laying one out may queue another (a canvas driving its own Transform).
     for (size_t i = 0; i < moved_.size(); ++i) {
@@ -150,11 +236,13 @@ void UiSystem::UpdateLayout() {
       if (!rect) continue;
       rect->queued_ = false;
       // Only what the walk would reach: an element below a root canvas, on an active object.
-      if (rect->walk_ == walks_) rect->LayOutSelf();
+      if (rect->walk_ == walks_) {
+        rect->LayOutSelf();
+        ++laidOut_;
+      }
     }
-    for (Button* button : walkedButtons_) {
-      if (!button->IsDestroyed() && button->IsActiveAndEnabled()) button->RefreshVisual();
-    }
+    // A button's own changes refresh its look at once (see Button); a group's are plain fields.
+    if (GroupsChanged()) RefreshButtons();
   }
   for (const Handle<RectTransform>& handle : moved_) {
     if (RectTransform* rect = handle.Get()) rect->queued_ = false;

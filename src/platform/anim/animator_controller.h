@@ -71,6 +71,9 @@ class AnimatorController {
     std::vector<int> proceduralSlots;
     int parameter = -1;
     std::vector<int> children;  // node indices, in the blend's child order
+    // The clip, or any motion the blend can play, has animation events; animators look for
+    // events only in motions that have some.
+    bool hasEvents = false;
   };
   struct State {
     std::string name;
@@ -82,6 +85,12 @@ class AnimatorController {
     std::vector<int> transitions;  // indices into the layer's transitions, in priority order
     size_t behaviourBegin = 0;     // range of Behaviours() made for this state
     size_t behaviourCount = 0;
+    // What decides whether a transition leaves this state (its own and the layer's any-state
+    // transitions): ParameterBit of every parameter their conditions read, and whether one of
+    // them waits for an exit time. Without an exit time the outcome depends on those
+    // parameters alone, so an animator need not look again until one of them changes.
+    uint64_t transitionReads = 0;
+    bool transitionsTimed = false;
   };
   struct Layer {
     std::string name;
@@ -97,7 +106,18 @@ class AnimatorController {
   const std::vector<Parameter>& Parameters() const { return parameters_; }
   // Index of a parameter, or -1.
   int FindParameter(std::string_view name) const;
-  int FindParameter(uint32_t hash) const;
+  int FindParameter(uint32_t hash) const {
+    // Build() refuses two parameters with one hash, so the first match is the only one; the
+    // table is never full, so a miss ends at an empty slot.
+    const size_t mask = parameterSlots_.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      const int p = parameterSlots_[at];
+      if (p < 0 || parameters_[static_cast<size_t>(p)].hash == hash) return p;
+    }
+  }
+  // The bit that stands for parameter `index` in a mask of parameters. Parameters from 63 on
+  // share the last bit, so a mask may name more of them than were meant, never fewer.
+  static constexpr uint64_t ParameterBit(int index) { return uint64_t{1} << (index < 63 ? index : 63); }
 
   int LayerCount() const { return static_cast<int>(layers_.size()); }
   const Layer& GetLayer(int layer) const { return layers_[static_cast<size_t>(layer)]; }
@@ -116,6 +136,9 @@ class AnimatorController {
 
   std::string name_;
   std::vector<Parameter> parameters_;
+  // Open-addressed by hash (a power-of-two size, -1 for empty): setters by id are called every
+  // frame, and a probe or two beats walking every name.
+  std::vector<int> parameterSlots_;
   std::vector<Layer> layers_;
   std::vector<std::string> targetPaths_;
   std::vector<MotionNode> nodes_;

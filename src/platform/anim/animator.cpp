@@ -97,6 +97,7 @@ void Animator::ResetRuntime() {
   layers_.clear();
   behaviours_.clear();
   memo_.clear();
+  keptPose_.valid = false;
   targets_.clear();
   targetsBound_ = false;
   if (!controller_) return;
@@ -180,7 +181,7 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type) 
   return p;
 }
 
-int Animator::ParameterIndex(AnimatorParameterId id, AnimatorParameterType type) const {
+inline int Animator::ParameterIndex(AnimatorParameterId id, AnimatorParameterType type) const {
   // The per-frame setters by id land here: the usual answer first, the warnings apart.
   if (controller_) {
     const int p = controller_->FindParameter(id.hash);
@@ -532,13 +533,18 @@ void Animator::TakeTransition(int layer, const AnimatorController::Transition& t
   EnterState(layer, t.to, t.offset, t.duration);
 }
 
+bool Animator::Settled(int layer) const {
+  const LayerRun& run = layers_[static_cast<size_t>(layer)];
+  // Nothing was due at the last look and nothing they read has changed: nothing is due now.
+  return run.settled &&
+         !(run.changed & controller_->GetLayer(layer).states[static_cast<size_t>(run.state)].transitionReads);
+}
+
 void Animator::EvaluateTransitions(int layer) {
   LayerRun& run = layers_[static_cast<size_t>(layer)];
   const AnimatorController::Layer& def = controller_->GetLayer(layer);
   const int current = run.state;
   const AnimatorController::State& state = def.states[static_cast<size_t>(current)];
-  // Nothing was due at the last look and nothing they read has changed: nothing is due now.
-  if (run.settled && !(run.changed & state.transitionReads)) return;
   run.changed = 0;
   for (const int index : def.anyStateTransitions) {
     const AnimatorController::Transition& t = def.transitions[static_cast<size_t>(index)];
@@ -664,7 +670,7 @@ void Animator::Advance(float scaledSeconds, bool shown) {
       EnterState(l, controller_->GetLayer(l).defaultState, 0.0, 0.0f);
       if (stopped()) return;
     }
-    if (layers_[static_cast<size_t>(l)].fading < 0) EvaluateTransitions(l);
+    if (layers_[static_cast<size_t>(l)].fading < 0 && !Settled(l)) EvaluateTransitions(l);
     if (stopped()) return;
   }
   for (int l = 0; l < layers; ++l) {
@@ -750,23 +756,41 @@ void Animator::BindTargets() {
     rest_[i] = rest;
   }
   targetsBound_ = true;
+  // Blends mix against the rest pose just taken.
+  keptPose_.valid = false;
+}
+
+bool Animator::Timeless(int layer) const {
+  const LayerRun& run = layers_[static_cast<size_t>(layer)];
+  if (run.fading >= 0) return false;
+  const int motion = controller_->GetLayer(layer).states[static_cast<size_t>(run.state)].motion;
+  return motion < 0 || controller_->MotionNodes()[static_cast<size_t>(motion)].timeless;
 }
 
 void Animator::WritePose() {
   if (!targetsBound_) BindTargets();
   if (targets_.empty()) return;
   posesInUse_ = 0;
-  Pose& pose = AcquirePose();
-  SampleLayer(0, pose);
-  for (int l = 1; l < LayerCount(); ++l) {
-    const float weight = layers_[static_cast<size_t>(l)].weight;
-    if (weight <= 0) continue;
-    const size_t mark = posesInUse_;
-    Pose& over = AcquirePose();
-    SampleLayer(l, over);
-    OverridePose(pose, over, weight, rest_);
-    posesInUse_ = mark;
+  // A single layer holding a pose that no time changes gives what it gave last time, as long as
+  // it is the same state and no float parameter has moved its blends: the first pose is kept.
+  const bool timeless = LayerCount() == 1 && Timeless(0);
+  if (timeless && keptPose_.valid && keptPose_.state == layers_[0].state && keptPose_.epoch == floatEpoch_) {
+    posesInUse_ = 1;
+  } else {
+    Pose& pose = AcquirePose();
+    SampleLayer(0, pose);
+    for (int l = 1; l < LayerCount(); ++l) {
+      const float weight = layers_[static_cast<size_t>(l)].weight;
+      if (weight <= 0) continue;
+      const size_t mark = posesInUse_;
+      Pose& over = AcquirePose();
+      SampleLayer(l, over);
+      OverridePose(pose, over, weight, rest_);
+      posesInUse_ = mark;
+    }
+    keptPose_ = KeptPose{timeless, layers_[0].state, floatEpoch_};
   }
+  const Pose& pose = *posePool_[0];
   for (size_t i = 0; i < targets_.size(); ++i) {
     const TargetPose& p = pose[i];
     // Channels written last frame that no motion writes now go back to rest once, so that

@@ -235,6 +235,7 @@ class Animator : public Component {
   void EnterState(int layer, int state, double normalizedTime, float fadeSeconds);
   void NotifyEnter(int layer, int state, uint32_t generation);
   void NotifyExit(int layer, int state, double time);
+  bool Settled(int layer) const;
   void EvaluateTransitions(int layer);
   bool ConditionHolds(const AnimatorController::Condition& c) const;
   bool TransitionDue(int layer, const AnimatorController::Transition& t) const;
@@ -252,6 +253,7 @@ class Animator : public Component {
   const NodeMemo& BlendMemo(int node) const;
   void SampleNode(int node, float t, Pose& out);
   void SampleLayer(int layer, Pose& out);
+  bool Timeless(int layer) const;
   void WritePose();
   void BindTargets();
   Pose& AcquirePose();
@@ -278,6 +280,12 @@ class Animator : public Component {
   std::vector<uint8_t> written_;  // channels written to each target in the last pose
   Pose rest_;
   std::vector<std::unique_ptr<Pose>> posePool_;
+  // What the pose in posePool_[0] was sampled from, when no time can change it.
+  struct KeptPose {
+    bool valid = false;
+    int state = -1;
+    uint64_t epoch = 0;
+  } keptPose_;
   // The angles this animator's motions turn, frame after frame.
   EulerMemo eulerMemo_;
   size_t posesInUse_ = 0;

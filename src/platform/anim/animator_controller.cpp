@@ -267,6 +267,12 @@ class MotionCompiler {
     if (motion->kind() == Motion::Kind::Clip) {
       node.clip = static_cast<const AnimationClip*>(motion.get());
       node.hasEvents = !node.clip->Events().empty();
+      node.timeless = !node.clip->ProceduralFunction();
+      for (const AnimationClip::Track& track : node.clip->Tracks()) {
+        if (track.position.size() > 1 || track.euler.size() > 1 || track.rotation.size() > 1 ||
+            track.scale.size() > 1)
+          node.timeless = false;
+      }
       for (const AnimationClip::Track& track : node.clip->Tracks())
         node.trackSlots.push_back(Slot(track.path));
       for (const std::string& path : node.clip->ProceduralTargets())
@@ -278,6 +284,7 @@ class MotionCompiler {
         problems_.Add("state '" + std::string(state) + "': blend '" + motion->Name() + "' has no motions");
       }
       stack_.push_back(motion.get());
+      node.timeless = true;
       for (const BlendTree1D::Child& child : node.blend->Children()) {
         if (!child.motion) {
           problems_.Add("state '" + std::string(state) + "': blend '" + motion->Name() +
@@ -288,6 +295,7 @@ class MotionCompiler {
         const int compiled = CompileNode(child.motion, state, depth + 1);
         node.children.push_back(compiled);
         if (compiled >= 0 && nodes_[static_cast<size_t>(compiled)].hasEvents) node.hasEvents = true;
+        if (compiled < 0 || !nodes_[static_cast<size_t>(compiled)].timeless) node.timeless = false;
       }
       stack_.pop_back();
     }

@@ -74,6 +74,10 @@ class AnimatorController {
     // The clip, or any motion the blend can play, has animation events; animators look for
     // events only in motions that have some.
     bool hasEvents = false;
+    // Its pose is the same at every time: no procedural function and no channel with more than
+    // one key (a blend: all its motions are). Animators sample it again only when a float
+    // parameter changes.
+    bool timeless = false;
   };
   struct State {
     std::string name;

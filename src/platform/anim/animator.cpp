@@ -345,7 +345,7 @@ const Animator::NodeMemo& Animator::BlendMemo(int node) const {
   return memo;
 }
 
-AnimatorStateInfo Animator::StateInfo(int layer, int state, double time) const {
+inline AnimatorStateInfo Animator::StateInfo(int layer, int state, double time) const {
   const AnimatorController::State& st = controller_->GetLayer(layer).states[static_cast<size_t>(state)];
   AnimatorStateInfo info;
   info.name = st.name;

@@ -630,6 +630,80 @@ TEST_F(AnimatorStateTest, EntryBehaviourMayPlayAnotherStateAndEndlessPlayChainsA
   EXPECT_TRUE(StateName(a) == "Ping" || StateName(a) == "Pong");
 }
 
+// A behaviour that stops the animator, disables it or deactivates its object ends the animator's
+// frame there: no later time, no event and no pose.
+TEST_F(AnimatorStateTest, BehaviourThatHaltsTheAnimatorEndsItsFrame) {
+  using Hook = std::function<void(Animator&)>;
+  struct Hooks : StateMachineBehaviour {
+    explicit Hooks(Hook onUpdate = {}, Hook onExit = {})
+        : update(std::move(onUpdate)), exit(std::move(onExit)) {}
+    Hook update, exit;
+    void OnStateUpdate(Animator& a, const AnimatorStateInfo&, int) override {
+      if (update) update(a);
+    }
+    void OnStateExit(Animator& a, const AnimatorStateInfo&, int) override {
+      if (exit) exit(a);
+    }
+  };
+  bool armed = false;  // the hooks act from the second frame on
+  const Hook stop = [&armed](Animator& a) {
+    if (armed) a.Stop();
+  };
+  const Hook disable = [&armed](Animator& a) {
+    if (armed) a.SetEnabled(false);
+  };
+  const Hook deactivate = [&armed](Animator& a) {
+    if (armed) a.gameObject().SetActive(false);
+  };
+  struct Case {
+    const char* label;
+    Hooks onA;
+    bool leaveA;  // "next" is set before the second frame
+    const char* state;
+    float time;   // after the second frame
+    float armX;   // after the second frame, the arm put at 0 before it
+    bool events;  // the second frame fired its event
+  };
+  const Case cases[] = {
+      {"nothing halts", Hooks{}, false, "A", 0.5f, 1.0f, true},
+      {"stopped on update", Hooks{stop, {}}, false, "A", 0.5f, 0.0f, false},
+      {"disabled on update", Hooks{disable, {}}, false, "A", 0.5f, 0.0f, false},
+      {"deactivated on update", Hooks{deactivate, {}}, false, "A", 0.5f, 0.0f, false},
+      {"left without halting", Hooks{}, true, "B", 0.25f, 2.0f, true},
+      {"stopped on leaving", Hooks{{}, stop}, true, "B", 0.0f, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    armed = false;
+    GameObject& object = scene().CreateObject(c.label);
+    GameObject& part = object.CreateChild("Body").CreateChild("Arm");
+    MessageRecorder& heard = object.AddComponent<MessageRecorder>();
+    heard.Listen({"a-half", "b-start"});
+    auto aClip = ArmAt(1.0f);
+    aClip->EventAtNormalizedTime(0.5f, "a-half");
+    auto bClip = ArmAt(2.0f);
+    bClip->EventAtNormalizedTime(0.0f, "b-start");
+    AnimatorControllerBuilder b;
+    b.AddTrigger("next");
+    b.AddState("A", aClip).Behaviour(c.onA);
+    b.AddState("B", bClip);
+    b.AddTransition("A", "B").WhenTrigger("next");
+    Animator& a = AddAnimator(Build(b), &object);
+    Step();
+    ASSERT_FLOAT_EQ(part.transform().LocalPosition().x, 1.0f);
+    ASSERT_TRUE(heard.received.empty());
+
+    armed = true;
+    part.transform().SetLocalPosition(Vector3(0, 0, 0));
+    if (c.leaveA) a.SetTrigger("next");
+    Step();
+    EXPECT_EQ(StateName(a), c.state);
+    EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo().normalizedTime, c.time);
+    EXPECT_FLOAT_EQ(part.transform().LocalPosition().x, c.armX);
+    EXPECT_EQ(heard.received.size(), c.events ? 1u : 0u);
+  }
+}
+
 TEST_F(AnimatorStateTest, BehaviourCannotReplaceTheControllerItBelongsTo) {
   AnimatorControllerBuilder other;
   other.AddState("X", Clip(1.0f));

@@ -2,7 +2,9 @@
 // AnimatorController: the state-machine asset an Animator runs. It holds the parameters (with
 // their defaults), the layers (layer 0 is the base), and per layer the states, the default state
 // and the transitions. It is built once with AnimatorControllerBuilder and is read-only from then
-// on, so any number of animators may share one; it must outlive them.
+// on, so any number of animators may share one; it must outlive them. Build() takes what it needs
+// of the motions as they are then (their tracks, whether they have events, whether their pose
+// changes with time): a motion changed after its controller was built is misused.
 //
 // A state plays a motion (see motion.h; none is allowed: the state then writes nothing and lasts
 // 1 second) at its speed, optionally multiplied by a float parameter, looping or holding its last

@@ -124,7 +124,7 @@ void Animator::OnDisable() {
 
 void Animator::WriteFloat(int p, float value) {
   float& f = parameters_[static_cast<size_t>(p)].f;
-  // Bit for bit: 0 and -0 still mix a blend by a differently signed weight.
+  // Compared bit for bit: 0 and -0 compare equal yet can give a blend a differently signed weight.
   if (std::bit_cast<uint32_t>(f) == std::bit_cast<uint32_t>(value)) return;
   f = value;
   ++floatEpoch_;

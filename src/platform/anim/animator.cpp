@@ -1,6 +1,7 @@
 #include "platform/anim/animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -95,9 +96,12 @@ void Animator::ResetRuntime() {
   parameters_.clear();
   layers_.clear();
   behaviours_.clear();
+  memo_.clear();
+  keptPose_.valid = false;
   targets_.clear();
   targetsBound_ = false;
   if (!controller_) return;
+  memo_.resize(controller_->MotionNodes().size());
   for (const AnimatorController::Parameter& p : controller_->Parameters()) {
     parameters_.push_back(ParameterValue{p.defaultFloat, p.defaultInt, p.defaultBool});
   }
@@ -116,6 +120,35 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
   if (AnimatorSystem* system = engine().FindSystem<AnimatorSystem>()) system->Remove(*this);
+}
+
+void Animator::WriteFloat(int p, float value) {
+  float& f = parameters_[static_cast<size_t>(p)].f;
+  // Compared bit for bit: 0 and -0 compare equal yet can give a blend a differently signed weight.
+  if (std::bit_cast<uint32_t>(f) == std::bit_cast<uint32_t>(value)) return;
+  f = value;
+  ++floatEpoch_;
+  MarkChanged(p);
+}
+
+void Animator::WriteInt(int p, int value) {
+  int& i = parameters_[static_cast<size_t>(p)].i;
+  if (i == value) return;
+  i = value;
+  MarkChanged(p);
+}
+
+void Animator::WriteFlag(int p, bool value) {
+  bool& b = parameters_[static_cast<size_t>(p)].b;
+  if (b == value) return;
+  b = value;
+  MarkChanged(p);
+}
+
+void Animator::MarkChanged(int p) {
+  const uint64_t bit = AnimatorController::ParameterBit(p);
+  for (LayerRun& run : layers_)
+    run.changed |= bit;
 }
 
 bool Animator::Warn(std::string_view key, std::string_view text) const {
@@ -148,7 +181,16 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type) 
   return p;
 }
 
-int Animator::ParameterIndex(AnimatorParameterId id, AnimatorParameterType type) const {
+inline int Animator::ParameterIndex(AnimatorParameterId id, AnimatorParameterType type) const {
+  // The per-frame setters by id land here: the usual answer first, the warnings apart.
+  if (controller_) {
+    const int p = controller_->FindParameter(id.hash);
+    if (p >= 0 && controller_->Parameters()[static_cast<size_t>(p)].type == type) return p;
+  }
+  return MisusedParameter(id, type);
+}
+
+int Animator::MisusedParameter(AnimatorParameterId id, AnimatorParameterType type) const {
   if (!controller_) {
     Warn("#controller", "has no controller");
     return -1;
@@ -169,27 +211,27 @@ int Animator::ParameterIndex(AnimatorParameterId id, AnimatorParameterType type)
 
 void Animator::SetFloat(std::string_view name, float value) {
   const int p = ParameterIndex(name, AnimatorParameterType::Float);
-  if (p >= 0) parameters_[static_cast<size_t>(p)].f = value;
+  if (p >= 0) WriteFloat(p, value);
 }
 void Animator::SetFloat(AnimatorParameterId id, float value) {
   const int p = ParameterIndex(id, AnimatorParameterType::Float);
-  if (p >= 0) parameters_[static_cast<size_t>(p)].f = value;
+  if (p >= 0) WriteFloat(p, value);
 }
 void Animator::SetInteger(std::string_view name, int value) {
   const int p = ParameterIndex(name, AnimatorParameterType::Int);
-  if (p >= 0) parameters_[static_cast<size_t>(p)].i = value;
+  if (p >= 0) WriteInt(p, value);
 }
 void Animator::SetInteger(AnimatorParameterId id, int value) {
   const int p = ParameterIndex(id, AnimatorParameterType::Int);
-  if (p >= 0) parameters_[static_cast<size_t>(p)].i = value;
+  if (p >= 0) WriteInt(p, value);
 }
 void Animator::SetBool(std::string_view name, bool value) {
   const int p = ParameterIndex(name, AnimatorParameterType::Bool);
-  if (p >= 0) parameters_[static_cast<size_t>(p)].b = value;
+  if (p >= 0) WriteFlag(p, value);
 }
 void Animator::SetBool(AnimatorParameterId id, bool value) {
   const int p = ParameterIndex(id, AnimatorParameterType::Bool);
-  if (p >= 0) parameters_[static_cast<size_t>(p)].b = value;
+  if (p >= 0) WriteFlag(p, value);
 }
 float Animator::GetFloat(std::string_view name) const {
   const int p = ParameterIndex(name, AnimatorParameterType::Float);
@@ -222,19 +264,19 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
   const int p = ParameterIndex(name, AnimatorParameterType::Trigger);
-  if (p >= 0) parameters_[static_cast<size_t>(p)].b = true;
+  if (p >= 0) WriteFlag(p, true);
 }
 void Animator::SetTrigger(AnimatorParameterId id) {
   const int p = ParameterIndex(id, AnimatorParameterType::Trigger);
-  if (p >= 0) parameters_[static_cast<size_t>(p)].b = true;
+  if (p >= 0) WriteFlag(p, true);
 }
 void Animator::ResetTrigger(std::string_view name) {
   const int p = ParameterIndex(name, AnimatorParameterType::Trigger);
-  if (p >= 0) parameters_[static_cast<size_t>(p)].b = false;
+  if (p >= 0) WriteFlag(p, false);
 }
 void Animator::ResetTrigger(AnimatorParameterId id) {
   const int p = ParameterIndex(id, AnimatorParameterType::Trigger);
-  if (p >= 0) parameters_[static_cast<size_t>(p)].b = false;
+  if (p >= 0) WriteFlag(p, false);
 }
 
 // --- layers and state queries -----------------------------------------------------------------
@@ -270,26 +312,40 @@ float Animator::NodeLength(int node) const {
   if (node < 0) return 1.0f;
   const AnimatorController::MotionNode& n = controller_->MotionNodes()[static_cast<size_t>(node)];
   if (n.clip) return n.clip->Length();
-  const BlendTree1D::Mix mix = n.blend->MixAt(parameters_[static_cast<size_t>(n.parameter)].f);
-  if (mix.lower < 0) return 1.0f;
-  const float lower = NodeLength(n.children[static_cast<size_t>(mix.lower)]);
-  if (mix.upperWeight <= 0) return lower;
-  const float upper = NodeLength(n.children[static_cast<size_t>(mix.upper)]);
-  return lower + (upper - lower) * mix.upperWeight;
+  return BlendMemo(node).length;
 }
 
 int Animator::HeaviestClip(int node) const {
-  while (node >= 0) {
-    const AnimatorController::MotionNode& n = controller_->MotionNodes()[static_cast<size_t>(node)];
-    if (n.clip) return node;
-    const BlendTree1D::Mix mix = n.blend->MixAt(parameters_[static_cast<size_t>(n.parameter)].f);
-    if (mix.lower < 0) return -1;
-    node = n.children[static_cast<size_t>(mix.upperWeight > 0.5f ? mix.upper : mix.lower)];
-  }
-  return -1;
+  if (node < 0) return -1;
+  if (controller_->MotionNodes()[static_cast<size_t>(node)].clip) return node;
+  return BlendMemo(node).heaviest;
 }
 
-AnimatorStateInfo Animator::StateInfo(int layer, int state, double time) const {
+const Animator::NodeMemo& Animator::BlendMemo(int node) const {
+  NodeMemo& memo = memo_[static_cast<size_t>(node)];
+  if (memo.epoch == floatEpoch_) return memo;
+  const AnimatorController::MotionNode& n = controller_->MotionNodes()[static_cast<size_t>(node)];
+  const BlendTree1D::Mix mix = n.blend->MixAt(parameters_[static_cast<size_t>(n.parameter)].f);
+  memo.mix = mix;
+  if (mix.lower < 0) {
+    memo.length = 1.0f;
+    memo.heaviest = -1;
+  } else {
+    const float lower = NodeLength(n.children[static_cast<size_t>(mix.lower)]);
+    if (mix.upperWeight <= 0) {
+      memo.length = lower;
+    } else {
+      const float upper = NodeLength(n.children[static_cast<size_t>(mix.upper)]);
+      memo.length = lower + (upper - lower) * mix.upperWeight;
+    }
+    memo.heaviest =
+        HeaviestClip(n.children[static_cast<size_t>(mix.upperWeight > 0.5f ? mix.upper : mix.lower)]);
+  }
+  memo.epoch = floatEpoch_;
+  return memo;
+}
+
+inline AnimatorStateInfo Animator::StateInfo(int layer, int state, double time) const {
   const AnimatorController::State& st = controller_->GetLayer(layer).states[static_cast<size_t>(state)];
   AnimatorStateInfo info;
   info.name = st.name;
@@ -372,6 +428,7 @@ void Animator::Jump(std::string_view stateName, int layer, float normalizedTime,
 void Animator::EnterState(int layer, int state, double normalizedTime, float fadeSeconds) {
   LayerRun& run = layers_[static_cast<size_t>(layer)];
   const uint32_t generation = ++run.generation;
+  run.settled = false;
   // A cross-fade still running is cut short: the state it faded out of stops here.
   if (run.fading >= 0) {
     const int old = run.fading;
@@ -408,6 +465,7 @@ void Animator::NotifyEnter(int layer, int state, uint32_t generation) {
     // A behaviour that played another state ends this state's entry.
     if (layers_[static_cast<size_t>(layer)].generation != generation) return;
     ++callbackDepth_;
+    ++callbacks_;
     behaviours_[st.behaviourBegin + i]->OnStateEnter(*this, info, layer);
     --callbackDepth_;
   }
@@ -420,6 +478,7 @@ void Animator::NotifyExit(int layer, int state, double time) {
   // Every behaviour of a state that was left hears of it, even if one of them plays a state.
   for (size_t i = 0; i < st.behaviourCount; ++i) {
     ++callbackDepth_;
+    ++callbacks_;
     behaviours_[st.behaviourBegin + i]->OnStateExit(*this, info, layer);
     --callbackDepth_;
   }
@@ -469,14 +528,24 @@ bool Animator::TransitionDue(int layer, const AnimatorController::Transition& t)
 
 void Animator::TakeTransition(int layer, const AnimatorController::Transition& t) {
   for (const AnimatorController::Condition& c : t.conditions) {
-    if (c.mode == AnimatorConditionMode::Trigger) parameters_[static_cast<size_t>(c.parameter)].b = false;
+    if (c.mode == AnimatorConditionMode::Trigger) WriteFlag(c.parameter, false);
   }
   EnterState(layer, t.to, t.offset, t.duration);
 }
 
+bool Animator::Settled(int layer) const {
+  const LayerRun& run = layers_[static_cast<size_t>(layer)];
+  // Nothing was due at the last look and nothing they read has changed: nothing is due now.
+  return run.settled &&
+         !(run.changed & controller_->GetLayer(layer).states[static_cast<size_t>(run.state)].transitionReads);
+}
+
 void Animator::EvaluateTransitions(int layer) {
+  LayerRun& run = layers_[static_cast<size_t>(layer)];
   const AnimatorController::Layer& def = controller_->GetLayer(layer);
-  const int current = layers_[static_cast<size_t>(layer)].state;
+  const int current = run.state;
+  const AnimatorController::State& state = def.states[static_cast<size_t>(current)];
+  run.changed = 0;
   for (const int index : def.anyStateTransitions) {
     const AnimatorController::Transition& t = def.transitions[static_cast<size_t>(index)];
     if (t.to == current && !t.canTransitionToSelf) continue;
@@ -485,16 +554,21 @@ void Animator::EvaluateTransitions(int layer) {
       return;
     }
   }
-  for (const int index : def.states[static_cast<size_t>(current)].transitions) {
+  for (const int index : state.transitions) {
     const AnimatorController::Transition& t = def.transitions[static_cast<size_t>(index)];
     if (TransitionDue(layer, t)) {
       TakeTransition(layer, t);
       return;
     }
   }
+  run.settled = !state.transitionsTimed;
 }
 
 // --- advancing --------------------------------------------------------------------------------
+
+bool Animator::HasEvents(const AnimatorController::State& state) const {
+  return state.motion >= 0 && controller_->MotionNodes()[static_cast<size_t>(state.motion)].hasEvents;
+}
 
 void Animator::CollectEvents(int layer, int state, double t0, double t1, bool includeStart) {
   const AnimatorController::State& st = controller_->GetLayer(layer).states[static_cast<size_t>(state)];
@@ -528,7 +602,7 @@ void Animator::AdvanceLayer(int layer, double seconds) {
     const AnimatorController::State& old = def.states[static_cast<size_t>(run.fading)];
     const double t0 = run.fadingTime;
     const double t1 = t0 + seconds * StateSpeed(old) / NodeLength(old.motion);
-    CollectEvents(layer, run.fading, t0, t1, run.fadingFresh);
+    if (HasEvents(old)) CollectEvents(layer, run.fading, t0, t1, run.fadingFresh);
     run.fadingTime = t1;
     run.fadingFresh = false;
   }
@@ -536,7 +610,7 @@ void Animator::AdvanceLayer(int layer, double seconds) {
   const AnimatorController::State& st = def.states[static_cast<size_t>(run.state)];
   const double t0 = run.time;
   const double t1 = t0 + seconds * StateSpeed(st) / NodeLength(st.motion);
-  CollectEvents(layer, run.state, t0, t1, run.fresh);
+  if (HasEvents(st)) CollectEvents(layer, run.state, t0, t1, run.fresh);
   run.previousTime = t0;
   run.time = t1;
   run.fresh = false;
@@ -556,6 +630,7 @@ void Animator::AdvanceLayer(int layer, double seconds) {
   for (size_t i = 0; i < now.behaviourCount; ++i) {
     if (run.generation != generation) return;
     ++callbackDepth_;
+    ++callbacks_;
     behaviours_[now.behaviourBegin + i]->OnStateUpdate(*this, info, layer);
     --callbackDepth_;
   }
@@ -570,6 +645,7 @@ void Animator::DispatchEvents(uint32_t controllerGeneration) {
     if (!StillRunning(controllerGeneration)) break;
     const PendingEvent p = pending_[i];
     if (layers_[static_cast<size_t>(p.layer)].generation != p.generation) continue;
+    ++callbacks_;
     if (!gameObject().SendMessage(p.event->message, p.event->argument) && gameObject().ActiveInHierarchy()) {
       Warn("event:" + p.event->message, "no component receives animation event '" + p.event->message + "'");
     }
@@ -584,25 +660,30 @@ void Animator::Advance(float scaledSeconds, bool shown) {
   const double seconds = static_cast<double>(std::max(0.0f, frame)) * static_cast<double>(speed);
   const uint32_t generation = controllerGeneration_;
   pending_.clear();
+  // Only a callback can stop this animator, so the checks look again only once one has run.
+  const uint32_t calls = callbacks_;
+  const auto stopped = [&] { return callbacks_ != calls && !StillRunning(generation); };
 
   const int layers = controller_->LayerCount();
   for (int l = 0; l < layers; ++l) {
     if (layers_[static_cast<size_t>(l)].state < 0) {
       EnterState(l, controller_->GetLayer(l).defaultState, 0.0, 0.0f);
-      if (!StillRunning(generation)) return;
+      if (stopped()) return;
     }
-    if (layers_[static_cast<size_t>(l)].fading < 0) EvaluateTransitions(l);
-    if (!StillRunning(generation)) return;
+    if (layers_[static_cast<size_t>(l)].fading < 0 && !Settled(l)) EvaluateTransitions(l);
+    if (stopped()) return;
   }
   for (int l = 0; l < layers; ++l) {
     AdvanceLayer(l, seconds);
-    if (!StillRunning(generation)) {
+    if (stopped()) {
       pending_.clear();
       return;
     }
   }
-  DispatchEvents(generation);
-  if (!StillRunning(generation)) return;
+  if (!pending_.empty()) {
+    DispatchEvents(generation);
+    if (stopped()) return;
+  }
   // Bones that carry only the picture wait while it is unseen. A pose is the
   // whole sample of the states as they stand, so the first frame shown again
   // is exactly what writing every frame would have given.
@@ -630,7 +711,7 @@ void Animator::SampleNode(int node, float t, Pose& out) {
     }
     return;
   }
-  const BlendTree1D::Mix mix = n.blend->MixAt(parameters_[static_cast<size_t>(n.parameter)].f);
+  const BlendTree1D::Mix mix = BlendMemo(node).mix;
   if (mix.lower < 0) return;
   SampleNode(n.children[static_cast<size_t>(mix.lower)], t, out);
   if (mix.upperWeight <= 0) return;
@@ -675,23 +756,41 @@ void Animator::BindTargets() {
     rest_[i] = rest;
   }
   targetsBound_ = true;
+  // Blends mix against the rest pose just taken.
+  keptPose_.valid = false;
+}
+
+bool Animator::Timeless(int layer) const {
+  const LayerRun& run = layers_[static_cast<size_t>(layer)];
+  if (run.fading >= 0) return false;
+  const int motion = controller_->GetLayer(layer).states[static_cast<size_t>(run.state)].motion;
+  return motion < 0 || controller_->MotionNodes()[static_cast<size_t>(motion)].timeless;
 }
 
 void Animator::WritePose() {
   if (!targetsBound_) BindTargets();
   if (targets_.empty()) return;
   posesInUse_ = 0;
-  Pose& pose = AcquirePose();
-  SampleLayer(0, pose);
-  for (int l = 1; l < LayerCount(); ++l) {
-    const float weight = layers_[static_cast<size_t>(l)].weight;
-    if (weight <= 0) continue;
-    const size_t mark = posesInUse_;
-    Pose& over = AcquirePose();
-    SampleLayer(l, over);
-    OverridePose(pose, over, weight, rest_);
-    posesInUse_ = mark;
+  // A single layer holding a pose that no time changes gives what it gave last time, as long as
+  // it is the same state and no float parameter has moved its blends: the first pose is kept.
+  const bool timeless = LayerCount() == 1 && Timeless(0);
+  if (timeless && keptPose_.valid && keptPose_.state == layers_[0].state && keptPose_.epoch == floatEpoch_) {
+    posesInUse_ = 1;
+  } else {
+    Pose& pose = AcquirePose();
+    SampleLayer(0, pose);
+    for (int l = 1; l < LayerCount(); ++l) {
+      const float weight = layers_[static_cast<size_t>(l)].weight;
+      if (weight <= 0) continue;
+      const size_t mark = posesInUse_;
+      Pose& over = AcquirePose();
+      SampleLayer(l, over);
+      OverridePose(pose, over, weight, rest_);
+      posesInUse_ = mark;
+    }
+    keptPose_ = KeptPose{timeless, layers_[0].state, floatEpoch_};
   }
+  const Pose& pose = *posePool_[0];
   for (size_t i = 0; i < targets_.size(); ++i) {
     const TargetPose& p = pose[i];
     // Channels written last frame that no motion writes now go back to rest once, so that

@@ -194,6 +194,19 @@ class Animator : public Component {
     float fadeDuration = 0;
     float weight = 1;
     uint32_t generation = 0;  // changes on every state change, to drop stale events
+    // Parameters (AnimatorController::ParameterBit) whose value changed since this layer last
+    // looked at its transitions.
+    uint64_t changed = 0;
+    // The last look found no transition due, in this state, and none of its transitions waits
+    // for an exit time: until a parameter they read changes, none can be due.
+    bool settled = false;
+  };
+  // What a motion node's blend gives at the float parameters' values of one epoch.
+  struct NodeMemo {
+    uint64_t epoch = 0;  // floatEpoch_ it was found at; 0 never
+    BlendTree1D::Mix mix{-1, -1, 0.0f};
+    float length = 1;
+    int heaviest = -1;
   };
   struct PendingEvent {
     const AnimationEvent* event;
@@ -207,8 +220,14 @@ class Animator : public Component {
   void Advance(float scaledSeconds, bool shown);
 
   void ResetRuntime();
+  // Parameter writes go through these, so that what reads parameters hears of real changes.
+  void WriteFloat(int p, float value);
+  void WriteInt(int p, int value);
+  void WriteFlag(int p, bool value);
+  void MarkChanged(int p);
   int ParameterIndex(std::string_view name, AnimatorParameterType type) const;
   int ParameterIndex(AnimatorParameterId id, AnimatorParameterType type) const;
+  int MisusedParameter(AnimatorParameterId id, AnimatorParameterType type) const;
   bool Warn(std::string_view key, std::string_view text) const;
   int LayerOf(std::string_view stateName, int layer) const;
   void Jump(std::string_view stateName, int layer, float normalizedTime, float fadeSeconds);
@@ -216,12 +235,14 @@ class Animator : public Component {
   void EnterState(int layer, int state, double normalizedTime, float fadeSeconds);
   void NotifyEnter(int layer, int state, uint32_t generation);
   void NotifyExit(int layer, int state, double time);
+  bool Settled(int layer) const;
   void EvaluateTransitions(int layer);
   bool ConditionHolds(const AnimatorController::Condition& c) const;
   bool TransitionDue(int layer, const AnimatorController::Transition& t) const;
   void TakeTransition(int layer, const AnimatorController::Transition& t);
   bool StillRunning(uint32_t controllerGeneration) const;
   void AdvanceLayer(int layer, double seconds);
+  bool HasEvents(const AnimatorController::State& state) const;
   void CollectEvents(int layer, int state, double t0, double t1, bool includeStart);
   void DispatchEvents(uint32_t controllerGeneration);
 
@@ -229,8 +250,10 @@ class Animator : public Component {
   float StateSpeed(const AnimatorController::State& state) const;
   float NodeLength(int node) const;
   int HeaviestClip(int node) const;
+  const NodeMemo& BlendMemo(int node) const;
   void SampleNode(int node, float t, Pose& out);
   void SampleLayer(int layer, Pose& out);
+  bool Timeless(int layer) const;
   void WritePose();
   void BindTargets();
   Pose& AcquirePose();
@@ -242,8 +265,13 @@ class Animator : public Component {
   AnimatorCullingMode cullingMode_ = AnimatorCullingMode::AlwaysAnimate;
   bool playing_ = true;
   int callbackDepth_ = 0;
+  uint32_t callbacks_ = 0;  // counts the calls out to behaviours and event receivers
 
   std::vector<ParameterValue> parameters_;
+  // Goes up whenever a float parameter takes another value: what a blend gives is found once
+  // per epoch (several times a frame ask for a state's length and heaviest clip).
+  uint64_t floatEpoch_ = 1;
+  mutable std::vector<NodeMemo> memo_;  // per motion node of the controller
   std::vector<LayerRun> layers_;
   std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours_;
 
@@ -252,6 +280,12 @@ class Animator : public Component {
   std::vector<uint8_t> written_;  // channels written to each target in the last pose
   Pose rest_;
   std::vector<std::unique_ptr<Pose>> posePool_;
+  // What the pose in posePool_[0] was sampled from, when no time can change it.
+  struct KeptPose {
+    bool valid = false;
+    int state = -1;
+    uint64_t epoch = 0;
+  } keptPose_;
   // The angles this animator's motions turn, frame after frame.
   EulerMemo eulerMemo_;
   size_t posesInUse_ = 0;

@@ -68,13 +68,6 @@ int AnimatorController::FindParameter(std::string_view name) const {
   return -1;
 }
 
-int AnimatorController::FindParameter(uint32_t hash) const {
-  for (size_t i = 0; i < parameters_.size(); ++i) {
-    if (parameters_[i].hash == hash) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 int AnimatorController::FindState(int layer, std::string_view name) const {
   if (layer < 0 || layer >= LayerCount()) return -1;
   const Layer& l = layers_[static_cast<size_t>(layer)];
@@ -273,6 +266,13 @@ class MotionCompiler {
     AnimatorController::MotionNode node;
     if (motion->kind() == Motion::Kind::Clip) {
       node.clip = static_cast<const AnimationClip*>(motion.get());
+      node.hasEvents = !node.clip->Events().empty();
+      node.timeless = !node.clip->ProceduralFunction();
+      for (const AnimationClip::Track& track : node.clip->Tracks()) {
+        if (track.position.size() > 1 || track.euler.size() > 1 || track.rotation.size() > 1 ||
+            track.scale.size() > 1)
+          node.timeless = false;
+      }
       for (const AnimationClip::Track& track : node.clip->Tracks())
         node.trackSlots.push_back(Slot(track.path));
       for (const std::string& path : node.clip->ProceduralTargets())
@@ -284,6 +284,7 @@ class MotionCompiler {
         problems_.Add("state '" + std::string(state) + "': blend '" + motion->Name() + "' has no motions");
       }
       stack_.push_back(motion.get());
+      node.timeless = true;
       for (const BlendTree1D::Child& child : node.blend->Children()) {
         if (!child.motion) {
           problems_.Add("state '" + std::string(state) + "': blend '" + motion->Name() +
@@ -291,7 +292,10 @@ class MotionCompiler {
           node.children.push_back(-1);
           continue;
         }
-        node.children.push_back(CompileNode(child.motion, state, depth + 1));
+        const int compiled = CompileNode(child.motion, state, depth + 1);
+        node.children.push_back(compiled);
+        if (compiled >= 0 && nodes_[static_cast<size_t>(compiled)].hasEvents) node.hasEvents = true;
+        if (compiled < 0 || !nodes_[static_cast<size_t>(compiled)].timeless) node.timeless = false;
       }
       stack_.pop_back();
     }
@@ -339,6 +343,17 @@ std::unique_ptr<const AnimatorController> AnimatorControllerBuilder::Build(
     AnimatorController::Parameter compiled = p;
     compiled.hash = hash;
     c->parameters_.push_back(std::move(compiled));
+  }
+  // At most half full, so a miss ends at an empty slot within a probe or two.
+  size_t slots = 1;
+  while (slots < 2 * c->parameters_.size())
+    slots *= 2;
+  c->parameterSlots_.assign(slots, -1);
+  for (size_t i = 0; i < c->parameters_.size(); ++i) {
+    size_t at = c->parameters_[i].hash & (slots - 1);
+    while (c->parameterSlots_[at] >= 0)
+      at = (at + 1) & (slots - 1);
+    c->parameterSlots_[at] = static_cast<int>(i);
   }
 
   MotionCompiler motions(c->nodes_, c->targetPaths_, c->motions_, c->parameters_, problems);
@@ -460,6 +475,25 @@ std::unique_ptr<const AnimatorController> AnimatorControllerBuilder::Build(
       layer.anyStateTransitions.push_back(index);
     } else {
       layer.states[static_cast<size_t>(layer.transitions.back().from)].transitions.push_back(index);
+    }
+  }
+
+  for (AnimatorController::Layer& layer : c->layers_) {
+    uint64_t anyReads = 0;
+    bool anyTimed = false;
+    const auto note = [&layer](int index, uint64_t& reads, bool& timed) {
+      const AnimatorController::Transition& t = layer.transitions[static_cast<size_t>(index)];
+      for (const AnimatorController::Condition& cond : t.conditions)
+        reads |= AnimatorController::ParameterBit(cond.parameter);
+      timed = timed || t.hasExitTime;
+    };
+    for (const int index : layer.anyStateTransitions)
+      note(index, anyReads, anyTimed);
+    for (AnimatorController::State& state : layer.states) {
+      state.transitionReads = anyReads;
+      state.transitionsTimed = anyTimed;
+      for (const int index : state.transitions)
+        note(index, state.transitionReads, state.transitionsTimed);
     }
   }
 

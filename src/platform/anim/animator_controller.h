@@ -2,7 +2,9 @@
 // AnimatorController: the state-machine asset an Animator runs. It holds the parameters (with
 // their defaults), the layers (layer 0 is the base), and per layer the states, the default state
 // and the transitions. It is built once with AnimatorControllerBuilder and is read-only from then
-// on, so any number of animators may share one; it must outlive them.
+// on, so any number of animators may share one; it must outlive them. Build() takes what it needs
+// of the motions as they are then (their tracks, whether they have events, whether their pose
+// changes with time): a motion changed after its controller was built is misused.
 //
 // A state plays a motion (see motion.h; none is allowed: the state then writes nothing and lasts
 // 1 second) at its speed, optionally multiplied by a float parameter, looping or holding its last
@@ -71,6 +73,13 @@ class AnimatorController {
     std::vector<int> proceduralSlots;
     int parameter = -1;
     std::vector<int> children;  // node indices, in the blend's child order
+    // The clip, or any motion the blend can play, has animation events; animators look for
+    // events only in motions that have some.
+    bool hasEvents = false;
+    // Its pose is the same at every time: no procedural function and no channel with more than
+    // one key (a blend: all its motions are). Animators sample it again only when a float
+    // parameter changes.
+    bool timeless = false;
   };
   struct State {
     std::string name;
@@ -82,6 +91,12 @@ class AnimatorController {
     std::vector<int> transitions;  // indices into the layer's transitions, in priority order
     size_t behaviourBegin = 0;     // range of Behaviours() made for this state
     size_t behaviourCount = 0;
+    // What decides whether a transition leaves this state (its own and the layer's any-state
+    // transitions): ParameterBit of every parameter their conditions read, and whether one of
+    // them waits for an exit time. Without an exit time the outcome depends on those
+    // parameters alone, so an animator need not look again until one of them changes.
+    uint64_t transitionReads = 0;
+    bool transitionsTimed = false;
   };
   struct Layer {
     std::string name;
@@ -97,7 +112,18 @@ class AnimatorController {
   const std::vector<Parameter>& Parameters() const { return parameters_; }
   // Index of a parameter, or -1.
   int FindParameter(std::string_view name) const;
-  int FindParameter(uint32_t hash) const;
+  int FindParameter(uint32_t hash) const {
+    // Build() refuses two parameters with one hash, so the first match is the only one; the
+    // table is never full, so a miss ends at an empty slot.
+    const size_t mask = parameterSlots_.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      const int p = parameterSlots_[at];
+      if (p < 0 || parameters_[static_cast<size_t>(p)].hash == hash) return p;
+    }
+  }
+  // The bit that stands for parameter `index` in a mask of parameters. Parameters from 63 on
+  // share the last bit, so a mask may name more of them than were meant, never fewer.
+  static constexpr uint64_t ParameterBit(int index) { return uint64_t{1} << (index < 63 ? index : 63); }
 
   int LayerCount() const { return static_cast<int>(layers_.size()); }
   const Layer& GetLayer(int layer) const { return layers_[static_cast<size_t>(layer)]; }
@@ -116,6 +142,9 @@ class AnimatorController {
 
   std::string name_;
   std::vector<Parameter> parameters_;
+  // Open-addressed by hash (a power-of-two size, -1 for empty): setters by id are called every
+  // frame, and a probe or two beats walking every name.
+  std::vector<int> parameterSlots_;
   std::vector<Layer> layers_;
   std::vector<std::string> targetPaths_;
   std::vector<MotionNode> nodes_;

@@ -322,5 +322,32 @@ TEST_F(AnimationEventTest, BlendFiresTheEventsOfItsHeavierChild) {
   }
 }
 
+// Which child is heavier follows the blend's parameters from one frame to the next, also for a
+// blend inside a blend.
+TEST_F(AnimationEventTest, NestedBlendFiresTheChildThatIsHeavierInEachFrame) {
+  auto idle = Clip(1.0f);
+  idle->EventAtNormalizedTime(0.1f, "idle-step");
+  auto run = Clip(1.0f);
+  run->EventAtNormalizedTime(0.1f, "run-step");
+  auto inner = std::make_shared<BlendTree1D>("runBlend");
+  inner->Add(idle, 0.0f).Add(run, 1.0f);
+  auto outer = std::make_shared<BlendTree1D>("upperBlend");
+  outer->Add(inner, 0.0f).Add(Clip(1.0f), 1.0f);  // the quiet child has no events
+  AnimatorControllerBuilder b;
+  b.AddFloat("runBlend").AddFloat("upperBlend");
+  b.AddState("S", outer).Loop();
+  Animator& a = AddAnimator(Build(b));
+
+  Step(4);  // the first cycle, at rest
+  a.SetFloat("runBlend", 0.75f);
+  Step(4);
+  a.SetFloat("upperBlend", 0.75f);
+  Step(4);
+  a.SetFloat("upperBlend", 0.25f);
+  Step(4);
+  EXPECT_THAT(recorder->Names(), ElementsAre("idle-step", "run-step", "run-step"));
+  EXPECT_THAT(FramesOf("run-step"), ElementsAre(5, 13));
+}
+
 }  // namespace
 }  // namespace engine::testing::anim

@@ -117,6 +117,35 @@ TEST_F(AnimatorControllerTest, BuildResolvesNamesTargetsAndSharedMotions) {
   EXPECT_EQ(StateName(a), "B");
 }
 
+// Parameters by hash are found whatever their number, none is taken for another, and a hash no
+// parameter has is not found; also when the hashes' low bits are all alike.
+TEST_F(AnimatorControllerTest, EveryParameterIsFoundByItsHash) {
+  const auto numbered = [](int count) {
+    std::vector<std::string> names;
+    for (int p = 0; p < count; ++p)
+      names.push_back("param" + std::to_string(p));
+    return names;
+  };
+  std::vector<std::string> alike;
+  for (int p = 0; alike.size() < 12; ++p) {
+    std::string name = "alike" + std::to_string(p);
+    if ((AnimatorHash(name) & 63u) == 63u) alike.push_back(std::move(name));
+  }
+  for (const std::vector<std::string>& names :
+       {numbered(0), numbered(1), numbered(2), numbered(7), numbered(8), numbered(9), numbered(100), alike}) {
+    SCOPED_TRACE(::testing::PrintToString(names));
+    AnimatorControllerBuilder b;
+    for (const std::string& name : names)
+      b.AddFloat(name);
+    b.AddState("A", Clip(1.0f));
+    const AnimatorController& c = Build(b);
+    for (size_t p = 0; p < names.size(); ++p)
+      EXPECT_EQ(c.FindParameter(AnimatorHash(names[p])), static_cast<int>(p));
+    for (int p = 0; p < 100; ++p)
+      EXPECT_EQ(c.FindParameter(AnimatorHash("other" + std::to_string(p))), -1);
+  }
+}
+
 // A spring pad's cycle: rest, shoot on "Shoot" with an apex event, hold, reset on "Reset" with an
 // event at its end, back to rest by exit time.
 TEST_F(AnimatorControllerTest, PadCycleFiresApexAndResetDoneOnceEach) {

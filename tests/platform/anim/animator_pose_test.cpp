@@ -219,6 +219,50 @@ TEST_F(AnimatorPoseTest, ChannelAnimatedByOnlyOneBlendChildMixesWithTheRestPose)
   EXPECT_NEAR(body->transform().LocalPosition().y, 3.0f, kTolerance);
 }
 
+// Poses that no time changes (one key per channel) are still written every frame and follow the
+// state, the blend parameter and a new rest pose taken by Rebind.
+TEST_F(AnimatorPoseTest, PoseWithoutMotionInTimeFollowsStateBlendAndRestPose) {
+  body->transform().SetLocalPosition(Vector3(0, 2, 0));
+  auto raised = Clip(1.0f);
+  raised->PositionKey("Body", 0.0f, Vector3(0, 6, 0));
+  auto tree = std::make_shared<BlendTree1D>("runBlend");
+  tree->Add(Clip(1.0f), 0.0f).Add(raised, 1.0f);
+  AnimatorControllerBuilder b;
+  b.AddFloat("runBlend").AddTrigger("next");
+  b.AddState("Hold", ArmAt(1.0f)).Loop();
+  b.AddState("Other", ArmAt(2.0f)).Loop();
+  b.AddState("Mixed", tree).Loop();
+  b.AddTransition("Hold", "Other").WhenTrigger("next");
+  b.AddTransition("Other", "Hold").WhenTrigger("next");
+  Animator& a = AddAnimator(Build(b));
+  Probe& probe = root->AddComponent<Probe>();
+  const auto armX = [this] { return arm->transform().LocalPosition().x; };
+
+  Step(2);
+  EXPECT_FLOAT_EQ(armX(), 1.0f);
+  probe.onUpdate = [this] { arm->transform().SetLocalPosition(Vector3(7, 0, 0)); };
+  Step();
+  EXPECT_FLOAT_EQ(armX(), 1.0f) << "moved by other code, put back";
+  probe.onUpdate = nullptr;
+  a.SetTrigger("next");
+  Step();
+  EXPECT_FLOAT_EQ(armX(), 2.0f);
+  a.SetTrigger("next");
+  Step();
+  EXPECT_FLOAT_EQ(armX(), 1.0f);
+
+  a.Play("Mixed");
+  a.SetFloat("runBlend", 0.25f);
+  Step();
+  EXPECT_NEAR(body->transform().LocalPosition().y, 3.0f, kTolerance);
+  a.SetFloat("runBlend", 0.5f);
+  Step();
+  EXPECT_NEAR(body->transform().LocalPosition().y, 4.0f, kTolerance);
+  a.Rebind();  // the rest pose is now the body at 4
+  Step();
+  EXPECT_NEAR(body->transform().LocalPosition().y, 5.0f, kTolerance);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Cross-fades
 

@@ -202,6 +202,112 @@ TEST_F(AnimatorStateTest, ConditionsCompareTheirParameterStrictly) {
   }
 }
 
+// A state that has waited several frames with nothing due still leaves in the frame a parameter
+// its transitions read changes, and only then.
+TEST_F(AnimatorStateTest, StateThatWaitedLeavesInTheFrameAConditionComesTrue) {
+  using B = AnimatorControllerBuilder;
+  static constexpr AnimatorParameterId kCount("i");
+  struct Case {
+    const char* label;
+    std::function<void(B&)> transitions;  // from A to B, or from any state to B
+    std::function<void(Animator&)> change;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"float by name", [](B& b) { b.AddTransition("A", "B").WhenGreater("f", 0.5); },
+       [](Animator& a) { a.SetFloat("f", 0.75f); }, true},
+      {"int by id", [](B& b) { b.AddTransition("A", "B").WhenEquals("i", 3); },
+       [](Animator& a) { a.SetInteger(kCount, 3); }, true},
+      {"bool cleared", [](B& b) { b.AddTransition("A", "B").WhenFalse("on"); },
+       [](Animator& a) { a.SetBool("on", false); }, true},
+      {"trigger", [](B& b) { b.AddTransition("A", "B").WhenTrigger("go"); },
+       [](Animator& a) { a.SetTrigger("go"); }, true},
+      {"second condition of two", [](B& b) { b.AddTransition("A", "B").WhenTrue("on").WhenEquals("i", 3); },
+       [](Animator& a) { a.SetInteger("i", 3); }, true},
+      {"any-state transition behind one of the state's own",
+       [](B& b) {
+         b.AddTransition("A", "C").WhenTrigger("go");
+         b.AddAnyStateTransition("B").WhenEquals("i", 3);
+       },
+       [](Animator& a) { a.SetInteger("i", 3); }, true},
+      {"parameter far down the list", [](B& b) { b.AddTransition("A", "B").WhenTrue("p69"); },
+       [](Animator& a) { a.SetBool("p69", true); }, true},
+      {"parameter no transition reads", [](B& b) { b.AddTransition("A", "B").WhenTrigger("go"); },
+       [](Animator& a) {
+         a.SetFloat("f", 0.75f);
+         a.SetBool("p69", true);
+       },
+       false},
+      {"changed and changed back", [](B& b) { b.AddTransition("A", "B").WhenGreater("f", 0.5); },
+       [](Animator& a) {
+         a.SetFloat("f", 0.75f);
+         a.SetFloat("f", 0.0f);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    B b;
+    b.AddFloat("f", 0.0f).AddInt("i", 0).AddBool("on", true).AddTrigger("go");
+    // Enough parameters that the last ones share how a change is noted.
+    for (int p = 4; p < 70; ++p)
+      b.AddBool("p" + std::to_string(p));
+    b.AddState("A", Clip(1.0f)).Loop();
+    b.AddState("B", Clip(1.0f));
+    b.AddState("C", Clip(1.0f));
+    c.transitions(b);
+    GameObject& object = scene().CreateObject(c.label);
+    Animator& a = AddAnimator(Build(b), &object);
+    Probe& probe = object.AddComponent<Probe>();
+    Step(6);
+    ASSERT_EQ(StateName(a), "A");
+    probe.onUpdate = [&] { c.change(a); };
+    Step();
+    probe.onUpdate = nullptr;
+    EXPECT_EQ(StateName(a), c.taken ? "B" : "A");
+  }
+}
+
+// A parameter that a state callback or an event handler changes after the transitions were
+// looked at counts in the next frame, on every layer.
+TEST_F(AnimatorStateTest, ParameterChangedByACallbackOrAnEventCountsInTheNextFrame) {
+  // Asks for "go" in its third update, after layer 0 has looked at its transitions.
+  struct Asking : StateMachineBehaviour {
+    int updates = 0;
+    void OnStateUpdate(Animator& animator, const AnimatorStateInfo&, int) override {
+      if (++updates == 3) animator.SetTrigger("go");
+    }
+  };
+  AnimatorControllerBuilder b;
+  b.AddTrigger("go").AddBool("done");
+  const int upper = b.AddLayer("Upper");
+  b.AddState("A", Clip(1.0f)).Loop();
+  b.AddState("B", Clip(1.0f)).Loop();
+  b.AddState("Done", Clip(1.0f));
+  auto pinging = Clip(1.0f);
+  pinging->EventAtNormalizedTime(0.9f, "ping");
+  b.AddState("Watch", pinging, upper).Loop().Behaviour(Asking());
+  b.AddState("Seen", Clip(1.0f), upper);
+  b.AddTransition("A", "B").WhenTrigger("go");
+  b.AddTransition("B", "Done").WhenTrue("done");
+  b.AddTransition("Watch", "Seen", upper).WhenTrue("done");
+  Animator& a = AddAnimator(Build(b));
+  recorder->Listen({"ping"});
+  recorder->onMessage = [&a](const Received& r) {
+    if (r.name == "ping") a.SetBool("done", true);
+  };
+
+  Step(3);
+  EXPECT_EQ(StateName(a, 0), "A") << "asked for after this frame's look";
+  Step();
+  EXPECT_EQ(StateName(a, 0), "B");
+  EXPECT_EQ(StateName(a, 1), "Watch") << "the event fired after this frame's look";
+  ASSERT_THAT(recorder->Names(), ElementsAre("ping"));
+  Step();
+  EXPECT_EQ(StateName(a, 0), "Done");
+  EXPECT_EQ(StateName(a, 1), "Seen");
+}
+
 TEST_F(AnimatorStateTest, AnyStateTransitionLeavesEveryStateButReentersItsTargetOnlyWhenAllowed) {
   for (const bool toSelf : {false, true}) {
     SCOPED_TRACE(toSelf ? "can transition to self" : "cannot transition to self");
@@ -292,6 +398,46 @@ TEST_F(AnimatorStateTest, LoopingExitPointJumpedOverByALongFrameStillCounts) {
   ASSERT_EQ(StateName(a), "Run");
   Step(1, 0.01f);
   EXPECT_EQ(StateName(a), "Stop");
+}
+
+// A blend lasts what its parameters say at the moment it is asked, through nested blends, and the
+// next frame advances by that length, whoever changed them.
+TEST_F(AnimatorStateTest, BlendLengthFollowsItsParametersAtOnceThroughNestedBlends) {
+  // Turns the outer blend over to its long clip in its second update, after this frame's advance.
+  struct Lengthen : StateMachineBehaviour {
+    int updates = 0;
+    void OnStateUpdate(Animator& animator, const AnimatorStateInfo&, int) override {
+      if (++updates == 2) animator.SetFloat("outer", 1.0f);
+    }
+  };
+  auto inner = std::make_shared<BlendTree1D>("inner");
+  inner->Add(Clip(1.0f), 0.0f).Add(Clip(3.0f), 1.0f);
+  auto outer = std::make_shared<BlendTree1D>("outer");
+  outer->Add(inner, 0.0f).Add(Clip(5.0f), 1.0f);
+  AnimatorControllerBuilder b;
+  b.AddFloat("inner").AddFloat("outer");
+  b.AddState("Run", outer).Loop().Behaviour(Lengthen());
+  Animator& a = AddAnimator(Build(b));
+  const auto length = [&a] { return a.GetCurrentAnimatorStateInfo().length; };
+  Probe& probe = root->AddComponent<Probe>();
+  float lengthInLateUpdate = 0;
+  probe.onLateUpdate = [&] { lengthInLateUpdate = length(); };
+
+  Step();
+  EXPECT_FLOAT_EQ(length(), 1.0f);
+  a.SetFloat("inner", 1.0f);
+  EXPECT_FLOAT_EQ(length(), 3.0f);
+  a.SetFloat("outer", 0.5f);
+  EXPECT_FLOAT_EQ(length(), 4.0f);
+  a.SetFloat("inner", 0.0f);
+  EXPECT_FLOAT_EQ(length(), 3.0f);
+  a.SetFloat("outer", 0.0f);
+
+  Step();  // 0.25 of 1 second: the second update turns the blend to 5 seconds
+  EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo().normalizedTime, 0.5f);
+  EXPECT_FLOAT_EQ(lengthInLateUpdate, 5.0f);
+  Step();
+  EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo().normalizedTime, 0.55f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -482,6 +628,80 @@ TEST_F(AnimatorStateTest, EntryBehaviourMayPlayAnotherStateAndEndlessPlayChainsA
   EXPECT_LE(calls.size(), 40u);
   Step();  // still advances
   EXPECT_TRUE(StateName(a) == "Ping" || StateName(a) == "Pong");
+}
+
+// A behaviour that stops the animator, disables it or deactivates its object ends the animator's
+// frame there: no later time, no event and no pose.
+TEST_F(AnimatorStateTest, BehaviourThatHaltsTheAnimatorEndsItsFrame) {
+  using Hook = std::function<void(Animator&)>;
+  struct Hooks : StateMachineBehaviour {
+    explicit Hooks(Hook onUpdate = {}, Hook onExit = {})
+        : update(std::move(onUpdate)), exit(std::move(onExit)) {}
+    Hook update, exit;
+    void OnStateUpdate(Animator& a, const AnimatorStateInfo&, int) override {
+      if (update) update(a);
+    }
+    void OnStateExit(Animator& a, const AnimatorStateInfo&, int) override {
+      if (exit) exit(a);
+    }
+  };
+  bool armed = false;  // the hooks act from the second frame on
+  const Hook stop = [&armed](Animator& a) {
+    if (armed) a.Stop();
+  };
+  const Hook disable = [&armed](Animator& a) {
+    if (armed) a.SetEnabled(false);
+  };
+  const Hook deactivate = [&armed](Animator& a) {
+    if (armed) a.gameObject().SetActive(false);
+  };
+  struct Case {
+    const char* label;
+    Hooks onA;
+    bool leaveA;  // "next" is set before the second frame
+    const char* state;
+    float time;   // after the second frame
+    float armX;   // after the second frame, the arm put at 0 before it
+    bool events;  // the second frame fired its event
+  };
+  const Case cases[] = {
+      {"nothing halts", Hooks{}, false, "A", 0.5f, 1.0f, true},
+      {"stopped on update", Hooks{stop, {}}, false, "A", 0.5f, 0.0f, false},
+      {"disabled on update", Hooks{disable, {}}, false, "A", 0.5f, 0.0f, false},
+      {"deactivated on update", Hooks{deactivate, {}}, false, "A", 0.5f, 0.0f, false},
+      {"left without halting", Hooks{}, true, "B", 0.25f, 2.0f, true},
+      {"stopped on leaving", Hooks{{}, stop}, true, "B", 0.0f, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    armed = false;
+    GameObject& object = scene().CreateObject(c.label);
+    GameObject& part = object.CreateChild("Body").CreateChild("Arm");
+    MessageRecorder& heard = object.AddComponent<MessageRecorder>();
+    heard.Listen({"a-half", "b-start"});
+    auto aClip = ArmAt(1.0f);
+    aClip->EventAtNormalizedTime(0.5f, "a-half");
+    auto bClip = ArmAt(2.0f);
+    bClip->EventAtNormalizedTime(0.0f, "b-start");
+    AnimatorControllerBuilder b;
+    b.AddTrigger("next");
+    b.AddState("A", aClip).Behaviour(c.onA);
+    b.AddState("B", bClip);
+    b.AddTransition("A", "B").WhenTrigger("next");
+    Animator& a = AddAnimator(Build(b), &object);
+    Step();
+    ASSERT_FLOAT_EQ(part.transform().LocalPosition().x, 1.0f);
+    ASSERT_TRUE(heard.received.empty());
+
+    armed = true;
+    part.transform().SetLocalPosition(Vector3(0, 0, 0));
+    if (c.leaveA) a.SetTrigger("next");
+    Step();
+    EXPECT_EQ(StateName(a), c.state);
+    EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo().normalizedTime, c.time);
+    EXPECT_FLOAT_EQ(part.transform().LocalPosition().x, c.armX);
+    EXPECT_EQ(heard.received.size(), c.events ? 1u : 0u);
+  }
 }
 
 TEST_F(AnimatorStateTest, BehaviourCannotReplaceTheControllerItBelongsTo) {

@@ -1,12 +1,12 @@
 #include "bench_race.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
-
-#include <unistd.h>
 
 #include "allocation_counter.h"
 #include "platform/core/screen.h"

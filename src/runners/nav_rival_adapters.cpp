@@ -13,14 +13,10 @@ void NavRivalDestinationSetter::DeclareReferences(engine::ReferenceCheck& check)
 
 engine::NavMeshAgent& NavMeshRivalAgent::Agent() const {
   if (engine::NavMeshAgent* set = agent.Get()) return *set;
-  if (engine::NavMeshAgent* found = own_.Get()) return *found;
-  own_ = gameObject().GetComponent<engine::NavMeshAgent>();
-  return *own_.Get();
+  return *gameObject().KeptComponent(own_);
 }
 
 engine::AIDestinationSetter& NavRivalDestinationSetter::Setter() const {
   if (engine::AIDestinationSetter* set = setter.Get()) return *set;
-  if (engine::AIDestinationSetter* found = own_.Get()) return *found;
-  own_ = gameObject().GetComponent<engine::AIDestinationSetter>();
-  return *own_.Get();
+  return *gameObject().KeptComponent(own_);
 }

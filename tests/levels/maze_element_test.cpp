@@ -161,6 +161,13 @@ engine::Result<LevelDescription> Parse(const Json& level) {
   return ParseLevelFile(level.dump(), "maze.json");
 }
 
+// The level is refused with `message` in its one-line reason.
+void ExpectRefused(const Json& level, const std::string& message) {
+  const auto read = Parse(level);
+  ASSERT_FALSE(read.ok());
+  EXPECT_NE(read.error().find(message), std::string::npos) << read.error();
+}
+
 TEST(MazeElement, ReadsItsFieldsWithLowThinWallsByDefault) {
   const auto read = Parse(MazeLevel());
   ASSERT_TRUE(read.ok()) << read.error();
@@ -217,35 +224,23 @@ TEST(MazeElement, RefusesAMazeOverTheStartRowOrASpring) {
   Json onStart = MazeLevel();
   onStart["midSpawnPos"] = Json::array({0, 0, -0.5});
   onStart["maze"]["fromZ"] = 0;
-  auto read = Parse(onStart);
-  ASSERT_FALSE(read.ok());
-  EXPECT_NE(read.error().find("maze.fromZ: must lie at least 1 ahead of the start row"), std::string::npos)
-      << read.error();
+  ExpectRefused(onStart, "maze.fromZ: must lie at least 1 ahead of the start row");
 
   Json spring = MazeLevel();
   spring["springs"].push_back(Json::parse(R"({"position": [1, 0, 15]})"));
-  read = Parse(spring);
-  ASSERT_FALSE(read.ok());
-  EXPECT_NE(read.error().find("springs[5].position: stands in or beside the maze"), std::string::npos)
-      << read.error();
+  ExpectRefused(spring, "springs[5].position: stands in or beside the maze");
 
   // 5 before the maze, a mid-track throw of about 7.9 comes down in it.
   Json throwing = MazeLevel();
   throwing["springs"].push_back(Json::parse(R"({"position": [0, 0, 5]})"));
-  read = Parse(throwing);
-  ASSERT_FALSE(read.ok());
-  EXPECT_NE(read.error().find("springs[5].position: throws a runner onto the maze"), std::string::npos)
-      << read.error();
+  ExpectRefused(throwing, "springs[5].position: throws a runner onto the maze");
   // Far enough back, the throw lands before the maze.
   throwing["springs"][5]["position"] = Json::array({0, 0, 1});
   EXPECT_TRUE(Parse(throwing).ok());
 
   Json tutorial = MazeLevel();
   tutorial["tutorialSpring"] = Json::parse(R"({"position": [0, 0, 9.5]})");
-  read = Parse(tutorial);
-  ASSERT_FALSE(read.ok());
-  EXPECT_NE(read.error().find("tutorialSpring.position: stands in or beside the maze"), std::string::npos)
-      << read.error();
+  ExpectRefused(tutorial, "tutorialSpring.position: stands in or beside the maze");
 }
 
 // Built into the level: the walls stand as static boxes on the maze-wall

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_id.h"
@@ -67,6 +68,15 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     return static_cast<T*>(Find<T>().first);
+  }
+  // The T kept in `kept` while it lives, else looked up and kept there: for a part that needs
+  // a sibling every step (found on first need, so the order components are added in does not
+  // matter).
+  template <class T>
+  T* KeptComponent(Handle<T>& kept) const {
+    if (T* t = kept.Get()) return t;
+    kept = GetComponent<T>();
+    return kept.Get();
   }
   template <class T>
   std::vector<T*> GetComponents() const {

@@ -12,9 +12,7 @@ void AIDestinationSetter::Update() {
 }
 
 NavMeshAgent* AIDestinationSetter::Agent() {
-  if (NavMeshAgent* kept = agent_.Get()) return kept;
-  agent_ = gameObject().GetComponent<NavMeshAgent>();
-  return agent_.Get();
+  return gameObject().KeptComponent(agent_);
 }
 
 }  // namespace engine

@@ -161,9 +161,7 @@ bool NavMeshAgent::Moving() const {
 }
 
 Rigidbody* NavMeshAgent::Body() const {
-  if (Rigidbody* kept = body_.Get()) return kept;
-  body_ = gameObject().GetComponent<Rigidbody>();
-  return body_.Get();
+  return gameObject().KeptComponent(body_);
 }
 
 void NavMeshAgent::CheckBlocked(Vector3 current, Vector3 desired, float dt) {

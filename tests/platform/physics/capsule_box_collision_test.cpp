@@ -45,6 +45,12 @@ SearchResult Search(const btConvexShape& a, const btTransform& poseA, const btCo
   return {out.m_hasResult, out.m_normalOnBInWorld, out.m_pointInWorld, out.m_distance};
 }
 
+// Bullet's search with the shapes in the order the closed form was asked for.
+SearchResult SearchInOrder(const btCapsuleShape& capsule, const btTransform& capsulePose,
+                           const btBoxShape& box, const btTransform& boxPose, bool capsuleIsA) {
+  return capsuleIsA ? Search(capsule, capsulePose, box, boxPose) : Search(box, boxPose, capsule, capsulePose);
+}
+
 struct ContactCase {
   const char* name;
   btTransform capsulePose;
@@ -92,8 +98,7 @@ TEST(CapsuleBoxContactTest, MatchesBulletsSearchWhereverItAnswers) {
           CapsuleBoxContact(capsule, c.capsulePose, box, c.boxPose, capsuleIsA);
       ASSERT_EQ(contact.has_value(), c.decided);
       if (!contact) continue;
-      const SearchResult expected = capsuleIsA ? Search(capsule, c.capsulePose, box, c.boxPose)
-                                               : Search(box, c.boxPose, capsule, c.capsulePose);
+      const SearchResult expected = SearchInOrder(capsule, c.capsulePose, box, c.boxPose, capsuleIsA);
       ASSERT_TRUE(expected.found);
       EXPECT_NEAR(contact->distance, expected.distance, 1e-4f);
       EXPECT_LT((contact->normalOnB - expected.normalOnB).length(), 1e-3f);
@@ -135,8 +140,7 @@ TEST(CapsuleBoxContactTest, TouchAnswersWhatBulletsPenetrationSolverFinds) {
     for (const bool capsuleIsA : {true, false}) {
       SCOPED_TRACE(capsuleIsA ? "capsule first" : "box first");
       const ConvexContact contact = CapsuleBoxTouch(capsule, c.capsulePose, box, c.boxPose, capsuleIsA);
-      const SearchResult expected = capsuleIsA ? Search(capsule, c.capsulePose, box, c.boxPose)
-                                               : Search(box, c.boxPose, capsule, c.capsulePose);
+      const SearchResult expected = SearchInOrder(capsule, c.capsulePose, box, c.boxPose, capsuleIsA);
       ASSERT_TRUE(expected.found);
       EXPECT_NEAR(contact.distance, expected.distance, 2e-3f);
       // Where the point lies along a face is a free choice, and a touch
